@@ -1,0 +1,297 @@
+#pragma once
+
+// The one description of a component's scene-data fields and public operations.
+// It serves loading from scene data, copying with remapped references, dumping
+// state for tests and tools, and buttons that call a behaviour's operation.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class ComponentType;
+template <class T>
+const ComponentType& componentType();
+
+enum class ValueKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Color,         ///< Vec4, red green blue alpha in 0..1
+  ObjectRef,     ///< Ref<Object>
+  ComponentRef,  ///< Ref<T> for a component type T
+  Asset,         ///< AssetRef<T> for an asset type T
+  Action,        ///< a behaviour and the name of one of its operations
+  List,          ///< std::vector of any of the above
+};
+
+/// What a value of a field is and how to handle it without knowing its C++ type.
+struct ValueType {
+  ValueKind kind = ValueKind::Bool;
+  std::string_view name;  ///< as messages write it: "int", "object", "list of float"
+  void (*copy)(void* destination, const void* source) = nullptr;
+
+  // ObjectRef and ComponentRef (and an Action's target).
+  RefBase* (*ref)(void* value) = nullptr;
+  bool (*accepts)(const SceneEntity* entity) = nullptr;
+  const ComponentType& (*targetType)() = nullptr;  ///< ComponentRef only
+
+  // Asset.
+  std::string_view assetKind;
+  std::shared_ptr<Asset> (*getAsset)(const void* value) = nullptr;
+  bool (*setAsset)(void* value, const std::shared_ptr<Asset>& asset) = nullptr;
+
+  // List.
+  const ValueType* element = nullptr;
+  std::size_t (*size)(const void* list) = nullptr;
+  void (*resize)(void* list, std::size_t size) = nullptr;
+  void* (*at)(void* list, std::size_t index) = nullptr;
+};
+
+/// A click or other callback bound in scene data: which behaviour, which operation.
+struct Action {
+  Ref<Component> target;
+  std::string operation;
+
+  /// Calls the operation; false when the target is gone or has no such operation.
+  bool invoke() const;
+  [[nodiscard]] bool isSet() const noexcept { return !operation.empty(); }
+};
+
+template <class T>
+struct ValueTraits;
+
+template <class T>
+[[nodiscard]] const ValueType& valueType() {
+  static const ValueType type = ValueTraits<T>::make();
+  return type;
+}
+
+namespace detail {
+template <class T>
+void copyValue(void* destination, const void* source) {
+  *static_cast<T*>(destination) = *static_cast<const T*>(source);
+}
+template <class T>
+ValueType plainValue(ValueKind kind, std::string_view name) {
+  ValueType type;
+  type.kind = kind;
+  type.name = name;
+  type.copy = &copyValue<T>;
+  return type;
+}
+}  // namespace detail
+
+template <>
+struct ValueTraits<bool> {
+  static ValueType make() { return detail::plainValue<bool>(ValueKind::Bool, "bool"); }
+};
+template <>
+struct ValueTraits<std::int32_t> {
+  static ValueType make() { return detail::plainValue<std::int32_t>(ValueKind::Int, "int"); }
+};
+template <>
+struct ValueTraits<float> {
+  static ValueType make() { return detail::plainValue<float>(ValueKind::Float, "float"); }
+};
+template <>
+struct ValueTraits<std::string> {
+  static ValueType make() { return detail::plainValue<std::string>(ValueKind::String, "string"); }
+};
+template <>
+struct ValueTraits<Vec2> {
+  static ValueType make() { return detail::plainValue<Vec2>(ValueKind::Vector2, "vec2"); }
+};
+template <>
+struct ValueTraits<Vec3> {
+  static ValueType make() { return detail::plainValue<Vec3>(ValueKind::Vector3, "vec3"); }
+};
+template <>
+struct ValueTraits<Vec4> {
+  static ValueType make() { return detail::plainValue<Vec4>(ValueKind::Color, "color"); }
+};
+
+template <class T>
+struct ValueTraits<Ref<T>> {
+  static ValueType make() {
+    constexpr bool isObject = std::is_same_v<T, Object>;
+    ValueType type;
+    if constexpr (isObject) {
+      type = detail::plainValue<Ref<T>>(ValueKind::ObjectRef, "object");
+    } else {
+      type = detail::plainValue<Ref<T>>(ValueKind::ComponentRef, T::typeName());
+    }
+    type.ref = [](void* value) -> RefBase* { return static_cast<Ref<T>*>(value); };
+    type.accepts = [](const SceneEntity* entity) {
+      return entity == nullptr || dynamic_cast<const T*>(entity) != nullptr;
+    };
+    if constexpr (!isObject) {
+      type.targetType = &componentType<T>;
+    }
+    return type;
+  }
+};
+
+template <class T>
+struct ValueTraits<std::shared_ptr<T>> {
+  static ValueType make() {
+    ValueType type = detail::plainValue<std::shared_ptr<T>>(ValueKind::Asset, T::kAssetKind);
+    type.assetKind = T::kAssetKind;
+    type.getAsset = [](const void* value) -> std::shared_ptr<Asset> {
+      return *static_cast<const std::shared_ptr<T>*>(value);
+    };
+    type.setAsset = [](void* value, const std::shared_ptr<Asset>& asset) {
+      auto typed = std::dynamic_pointer_cast<T>(asset);
+      if (asset != nullptr && typed == nullptr) {
+        return false;
+      }
+      *static_cast<std::shared_ptr<T>*>(value) = std::move(typed);
+      return true;
+    };
+    return type;
+  }
+};
+
+template <>
+struct ValueTraits<Action> {
+  static ValueType make() {
+    ValueType type = detail::plainValue<Action>(ValueKind::Action, "action");
+    type.ref = [](void* value) -> RefBase* { return &static_cast<Action*>(value)->target; };
+    type.accepts = [](const SceneEntity* entity) {
+      return entity == nullptr || dynamic_cast<const Component*>(entity) != nullptr;
+    };
+    return type;
+  }
+};
+
+template <class E>
+struct ValueTraits<std::vector<E>> {
+  static ValueType make() {
+    ValueType type = detail::plainValue<std::vector<E>>(ValueKind::List, "list");
+    type.element = &valueType<E>();
+    type.size = [](const void* list) { return static_cast<const std::vector<E>*>(list)->size(); };
+    type.resize = [](void* list, std::size_t size) {
+      static_cast<std::vector<E>*>(list)->resize(size);
+    };
+    type.at = [](void* list, std::size_t index) -> void* {
+      return &(*static_cast<std::vector<E>*>(list))[index];
+    };
+    return type;
+  }
+};
+
+/// One field of a component as the scene data names it.
+struct FieldDesc {
+  std::string name;
+  const ValueType* type = nullptr;
+  std::function<void*(Component&)> address;
+  /// A reference that must name something, or a list that must not be empty:
+  /// the loader refuses scene data that leaves it unset.
+  bool required = false;
+
+  FieldDesc& markRequired() noexcept {
+    required = true;
+    return *this;
+  }
+  [[nodiscard]] void* in(Component& component) const { return address(component); }
+  [[nodiscard]] const void* in(const Component& component) const {
+    return address(const_cast<Component&>(component));
+  }
+};
+
+/// A public operation that scene data may bind to (a button's click).
+struct OperationDesc {
+  std::string name;
+  std::function<void(Component&)> invoke;
+};
+
+/// Everything the platform knows about one component class.
+class ComponentType {
+ public:
+  std::string_view name;
+  const ComponentType* base = nullptr;
+  /// Makes a component with its defaults; null for abstract classes.
+  std::unique_ptr<Component> (*create)() = nullptr;
+  std::vector<FieldDesc> fields;  ///< the base classes' fields first
+  std::vector<OperationDesc> operations;
+
+  [[nodiscard]] const FieldDesc* field(std::string_view fieldName) const noexcept;
+  [[nodiscard]] const OperationDesc* operation(std::string_view operationName) const noexcept;
+  [[nodiscard]] bool isA(const ComponentType& other) const noexcept;
+};
+
+/// Handed to a component's `describe` to list its fields and operations.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  template <class V, class C>
+  requires std::is_base_of_v<C, T> FieldDesc& field(std::string name, V C::*member) {
+    FieldDesc desc;
+    desc.name = std::move(name);
+    desc.type = &valueType<V>();
+    desc.address = [member](Component& component) -> void* {
+      return &(static_cast<T&>(component).*member);
+    };
+    type_.fields.push_back(std::move(desc));
+    return type_.fields.back();
+  }
+
+  template <class C>
+  requires std::is_base_of_v<C, T>
+  void operation(std::string name, void (C::*method)()) {
+    type_.operations.push_back({std::move(name), [method](Component& component) {
+                                  (static_cast<T&>(component).*method)();
+                                }});
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+namespace detail {
+template <class T>
+ComponentType buildComponentType() {
+  ComponentType type;
+  type.name = T::typeName();
+  if constexpr (!std::is_void_v<typename T::Base>) {
+    const ComponentType& base = componentType<typename T::Base>();
+    type.base = &base;
+    type.fields = base.fields;
+    type.operations = base.operations;
+  }
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+    type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+  }
+  if constexpr (requires(TypeBuilder<T> & builder) { T::describe(builder); }) {
+    TypeBuilder<T> builder(type);
+    T::describe(builder);
+  }
+  return type;
+}
+}  // namespace detail
+
+/// The description of T, built on first use.
+template <class T>
+const ComponentType& componentType() {
+  static const ComponentType type = detail::buildComponentType<T>();
+  return type;
+}
+
+}  // namespace platform
