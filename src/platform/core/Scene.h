@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -33,6 +34,10 @@ class Scene {
 
   [[nodiscard]] Mode mode() const noexcept { return mode_; }
   [[nodiscard]] bool isRunning() const noexcept { return mode_ == Mode::Running; }
+
+  /// Layer names and which layers meet, from the scene data.
+  [[nodiscard]] LayerTable& layers() noexcept { return layers_; }
+  [[nodiscard]] const LayerTable& layers() const noexcept { return layers_; }
 
   [[nodiscard]] Clock& clock() noexcept { return clock_; }
   [[nodiscard]] const Clock& clock() const noexcept { return clock_; }
@@ -130,6 +135,7 @@ class Scene {
 
   Mode mode_;
   Clock clock_;
+  LayerTable layers_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;
   std::vector<Behaviour*> behaviours_;  // index 0 unused; null marks a removed one
