@@ -1,10 +1,44 @@
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/HeadlessHost.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("squadrun %s\n", SR_VERSION);
-    return 0;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const app::ParsedCommandLine parsed = app::parseCommandLine(arguments);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "squadrun: %s\n", parsed.error.c_str());
+    return 2;
   }
-  return 0;
+  const app::Options& options = parsed.options;
+  switch (options.command) {
+    case app::Options::Command::Help:
+      std::fputs(app::helpText().c_str(), stdout);
+      return 0;
+    case app::Options::Command::Version:
+      std::printf("squadrun %s\n", SR_VERSION);
+      return 0;
+    case app::Options::Command::CheckLevels:
+      std::fprintf(stderr, "squadrun: there are no levels to check yet\n");
+      return 1;
+    case app::Options::Command::Sim: {
+      app::GameApp game(options);
+      const auto result = app::HeadlessHost::run(game, options.seconds, options.frameSeconds);
+      if (!result.initialised) {
+        return 1;
+      }
+      std::printf("squadrun sim: %llu frames, %.3f s of game time\n",
+                  static_cast<unsigned long long>(result.frames), result.seconds);
+      return 0;
+    }
+    case app::Options::Command::Play:
+      std::fprintf(stderr,
+                   "squadrun: this build has no window yet; 'squadrun sim' runs the game "
+                   "headless\n");
+      return 1;
+  }
+  return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/FieldDescription.h"
 
 namespace platform {
 

@@ -15,20 +15,6 @@ class Object;
 class Scene;
 class Transform;
 
-/// Declares a component class to the field description. Put it first in the
-/// class body: `class Spinner : public Behaviour { SR_COMPONENT(Spinner, Behaviour) ... };`
-/// A class that wants scene-data fields adds
-/// `static void describe(platform::TypeBuilder<Spinner>& type);`.
-#define SR_COMPONENT(TypeName, BaseName)                                          \
- public:                                                                          \
-  using Base = BaseName;                                                          \
-  static constexpr std::string_view typeName() noexcept {                         \
-    return #TypeName;                                                             \
-  }                                                                               \
-  [[nodiscard]] const ::platform::ComponentType& type() const noexcept override { \
-    return ::platform::componentType<TypeName>();                                 \
-  }
-
 /// Something attached to a scene object. The platform calls it at creation
 /// (once, when its object is first active in the hierarchy), when it becomes
 /// live (enabled on an active object) and stops being live, and before it is

@@ -287,6 +287,20 @@ ComponentType buildComponentType() {
 }
 }  // namespace detail
 
+/// Declares a component class to the field description. Put it first in the
+/// class body: `class Spinner : public Behaviour { SR_COMPONENT(Spinner, Behaviour) ... };`
+/// A class that wants scene-data fields adds
+/// `static void describe(platform::TypeBuilder<Spinner>& type);`.
+#define SR_COMPONENT(TypeName, BaseName)                                          \
+ public:                                                                          \
+  using Base = BaseName;                                                          \
+  static constexpr std::string_view typeName() noexcept {                         \
+    return #TypeName;                                                             \
+  }                                                                               \
+  [[nodiscard]] const ::platform::ComponentType& type() const noexcept override { \
+    return ::platform::componentType<TypeName>();                                 \
+  }
+
 /// The description of T, built on first use.
 template <class T>
 const ComponentType& componentType() {

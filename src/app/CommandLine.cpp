@@ -1,0 +1,189 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+bool parseInt64(const std::string& text, long long& out) {
+  if (text.empty()) {
+    return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size()) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+  if (text.empty()) {
+    return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool parseWindow(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  long long w = 0;
+  long long h = 0;
+  if (x == std::string::npos || !parseInt64(text.substr(0, x), w) ||
+      !parseInt64(text.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  ParsedCommandLine parsed;
+  Options& o = parsed.options;
+  std::size_t i = 0;
+  if (i < arguments.size()) {
+    if (arguments[i] == "sim") {
+      o.command = Options::Command::Sim;
+      ++i;
+    } else if (arguments[i] == "check-levels") {
+      o.command = Options::Command::CheckLevels;
+      ++i;
+    }
+  }
+  const bool sim = o.command == Options::Command::Sim;
+  auto fail = [&](std::string message) {
+    parsed.error = std::move(message) + " (see squadrun --help)";
+    return parsed;
+  };
+
+  for (; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (arg == "--help" || arg == "-h") {
+      o.command = Options::Command::Help;
+      return parsed;
+    }
+    if (arg == "--version") {
+      o.command = Options::Command::Version;
+      return parsed;
+    }
+    const bool takesValue = arg == "--data-dir" || arg == "--window" || arg == "--set" ||
+                            arg == "--seconds" || arg == "--dt" || arg == "--seed" ||
+                            arg == "--script" || arg == "--scene" || arg == "--dump" ||
+                            arg == "--trace" || arg == "--screenshot";
+    if (!takesValue && arg != "--autoplay") {
+      return fail("unknown option '" + arg + "'");
+    }
+    const bool simOnly = arg != "--data-dir" && arg != "--window";
+    if (simOnly && !sim) {
+      return fail("'" + arg + "' is an option of 'squadrun sim'");
+    }
+    if (arg == "--window" && o.command != Options::Command::Play) {
+      return fail("'--window' is an option of play, not of this command");
+    }
+    if (arg == "--data-dir" && o.command == Options::Command::CheckLevels) {
+      return fail("'--data-dir' is not an option of 'squadrun check-levels'");
+    }
+    if (arg == "--autoplay") {
+      o.autoplay = true;
+      continue;
+    }
+    if (i + 1 >= arguments.size()) {
+      return fail("'" + arg + "' needs a value");
+    }
+    const std::string& value = arguments[++i];
+    if (arg == "--data-dir") {
+      if (value.empty()) {
+        return fail("'--data-dir' needs a folder");
+      }
+      o.dataDir = value;
+    } else if (arg == "--window") {
+      if (!parseWindow(value, o.windowWidth, o.windowHeight)) {
+        return fail("'--window " + value + "' is not WIDTHxHEIGHT, such as 540x960");
+      }
+    } else if (arg == "--set") {
+      const auto eq = value.find('=');
+      long long number = 0;
+      if (eq == std::string::npos || eq == 0 || !parseInt64(value.substr(eq + 1), number) ||
+          number < std::numeric_limits<std::int32_t>::min() ||
+          number > std::numeric_limits<std::int32_t>::max()) {
+        return fail("'--set " + value + "' is not KEY=INTEGER, such as level=5");
+      }
+      o.sets.emplace_back(value.substr(0, eq), static_cast<std::int32_t>(number));
+    } else if (arg == "--seconds") {
+      if (!parseDouble(value, o.seconds) || o.seconds < 0.0 || o.seconds > 86400.0) {
+        return fail("'--seconds " + value + "' is not a number of seconds from 0 to 86400");
+      }
+    } else if (arg == "--dt") {
+      if (!parseDouble(value, o.frameSeconds) || o.frameSeconds <= 0.0 || o.frameSeconds > 1.0) {
+        return fail("'--dt " + value + "' is not a frame time above 0 and at most 1 second");
+      }
+    } else if (arg == "--seed") {
+      long long seed = 0;
+      if (!parseInt64(value, seed) || seed < 0) {
+        return fail("'--seed " + value + "' is not a whole number of 0 or more");
+      }
+      o.seed = static_cast<std::uint64_t>(seed);
+    } else if (arg == "--script") {
+      o.scriptPath = value;
+    } else if (arg == "--scene") {
+      o.scenePath = value;
+    } else if (arg == "--dump") {
+      o.dumpPath = value;
+    } else if (arg == "--trace") {
+      o.tracePath = value;
+    } else if (arg == "--screenshot") {
+      o.screenshotPath = value;
+    }
+  }
+  if (o.autoplay && !o.scriptPath.empty()) {
+    return fail("'--script' and '--autoplay' both drive the input: choose one");
+  }
+  return parsed;
+}
+
+std::string helpText() {
+  return R"(Squad Run: steer a squad of number-carrying shooters through each level.
+
+usage:
+  squadrun [--data-dir DIR] [--window WxH]            play in a window
+  squadrun sim [--data-dir DIR] [--set KEY=VALUE]...  run headless
+               [--seconds S] [--dt SECONDS] [--seed N]
+               [--script FILE | --autoplay] [--scene FILE]
+               [--dump FILE|-] [--trace FILE] [--screenshot FILE.png]
+  squadrun check-levels                               validate every level
+  squadrun --help | --version
+
+options:
+  --data-dir DIR     where progress is saved (default $XDG_DATA_HOME/squadrun)
+  --window WxH       window size in pixels (default 540x960)
+  --set KEY=VALUE    write a saved-progress key before the level loads
+  --seconds S        game time to run (default 10)
+  --dt SECONDS       fixed frame time (default 1/60)
+  --seed N           fix the random source so that a run repeats exactly
+  --script FILE      feed input from a script (times in seconds of game time)
+  --autoplay         let the bot play
+  --scene FILE       run this scene file instead of the game
+  --dump FILE|-      write the end state as JSON ('-' for standard output)
+  --trace FILE       write one JSON line per game event
+  --screenshot FILE  write the last frame as PNG
+
+controls: drag a finger (or the mouse) sideways to steer; tap the buttons.
+)";
+}
+
+}  // namespace app

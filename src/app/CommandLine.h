@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+/// What the player or a tool asked for on the command line. Tests and tools
+/// rely on these options: add to them, never change what is there.
+struct Options {
+  enum class Command { Play, Sim, CheckLevels, Help, Version };
+
+  Command command = Command::Play;
+  std::string dataDir;  ///< empty: $XDG_DATA_HOME/squadrun
+  int windowWidth = 540;
+  int windowHeight = 960;
+
+  // sim only
+  std::vector<std::pair<std::string, std::int32_t>> sets;  ///< store keys written before the load
+  double seconds = 10.0;                                   ///< game time to run
+  double frameSeconds = 1.0 / 60.0;                        ///< fixed frame time
+  std::optional<std::uint64_t> seed;
+  std::string scriptPath;
+  bool autoplay = false;
+  std::string scenePath;  ///< a scene file to run instead of the game scene
+  std::string dumpPath;   ///< "-" is standard output
+  std::string tracePath;
+  std::string screenshotPath;
+};
+
+struct ParsedCommandLine {
+  Options options;
+  std::string error;  ///< empty when the command line was understood
+
+  [[nodiscard]] bool ok() const noexcept { return error.empty(); }
+};
+
+[[nodiscard]] ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+[[nodiscard]] std::string helpText();
+
+}  // namespace app

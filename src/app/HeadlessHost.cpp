@@ -1,0 +1,25 @@
+#include "app/HeadlessHost.h"
+
+#include <cmath>
+
+namespace app {
+
+HeadlessHost::Result HeadlessHost::run(App& app, double seconds, double frameSeconds) {
+  Result result;
+  if (!app.init()) {
+    return result;
+  }
+  result.initialised = true;
+  // Counting frames instead of adding up seconds keeps long runs exact.
+  const auto frames =
+      frameSeconds > 0.0 ? static_cast<std::uint64_t>(std::ceil(seconds / frameSeconds - 1e-9)) : 0;
+  while (result.frames < frames && !app.wantsToQuit()) {
+    app.frame(frameSeconds);
+    ++result.frames;
+  }
+  result.seconds = static_cast<double>(result.frames) * frameSeconds;
+  app.shutdown();
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+class Scene;
+
+/// What draws a scene: the GL backend in a window or offscreen, or the null
+/// backend of headless runs and tests. The app picks one at start.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  [[nodiscard]] virtual std::string_view name() const noexcept = 0;
+  /// Draws one frame of the scene into a drawable of the given size in pixels.
+  virtual void drawFrame(const Scene& scene, int width, int height) = 0;
+};
+
+/// Draws nothing; counts frames so that hosts and tests can see it was driven.
+class NullRenderBackend final : public RenderBackend {
+ public:
+  [[nodiscard]] std::string_view name() const noexcept override { return "null"; }
+  void drawFrame(const Scene& /*scene*/, int /*width*/, int /*height*/) override { ++frames_; }
+  [[nodiscard]] std::uint64_t frames() const noexcept { return frames_; }
+
+ private:
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace platform

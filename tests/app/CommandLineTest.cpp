@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::Options;
+using app::parseCommandLine;
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOptionOfTheSimCommand) {
+  const auto parsed =
+      parseCommandLine({"sim",      "--data-dir",   "/tmp/d", "--set",   "level=28", "--set",
+                        "Money=-5", "--seconds",    "2.5",    "--dt",    "0.02",     "--seed",
+                        "7",        "--script",     "s.txt",  "--dump",  "-",        "--trace",
+                        "t.jsonl",  "--screenshot", "o.png",  "--scene", "x.json"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  const Options& o = parsed.options;
+  EXPECT_EQ(o.command, Options::Command::Sim);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  ASSERT_EQ(o.sets.size(), 2u);
+  EXPECT_EQ(o.sets[0], (std::pair<std::string, std::int32_t>{"level", 28}));
+  EXPECT_EQ(o.sets[1].second, -5);
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_DOUBLE_EQ(o.frameSeconds, 0.02);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.scriptPath, "s.txt");
+  EXPECT_EQ(o.dumpPath, "-");
+  EXPECT_EQ(o.tracePath, "t.jsonl");
+  EXPECT_EQ(o.screenshotPath, "o.png");
+  EXPECT_EQ(o.scenePath, "x.json");
+}
+
+TEST(CommandLine, PlayAndOtherCommands) {
+  auto play = parseCommandLine({"--window", "1080x1920", "--data-dir", "d"});
+  ASSERT_TRUE(play.ok()) << play.error;
+  EXPECT_EQ(play.options.command, Options::Command::Play);
+  EXPECT_EQ(play.options.windowWidth, 1080);
+  EXPECT_EQ(play.options.windowHeight, 1920);
+  EXPECT_EQ(parseCommandLine({}).options.command, Options::Command::Play);
+  EXPECT_EQ(parseCommandLine({"--version"}).options.command, Options::Command::Version);
+  EXPECT_EQ(parseCommandLine({"sim", "--help"}).options.command, Options::Command::Help);
+  EXPECT_EQ(parseCommandLine({"check-levels"}).options.command, Options::Command::CheckLevels);
+  EXPECT_TRUE(parseCommandLine({"sim", "--autoplay"}).options.autoplay);
+}
+
+TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"sim", "--set", "level"}, "KEY=INTEGER"},
+      {{"sim", "--set", "=3"}, "KEY=INTEGER"},
+      {{"sim", "--set", "level=abc"}, "KEY=INTEGER"},
+      {{"sim", "--set", "level=99999999999"}, "KEY=INTEGER"},
+      {{"sim", "--seconds", "-1"}, "--seconds"},
+      {{"sim", "--seconds", "nan"}, "--seconds"},
+      {{"sim", "--dt", "0"}, "--dt"},
+      {{"sim", "--seed", "-3"}, "--seed"},
+      {{"sim", "--seed"}, "needs a value"},
+      {{"--seconds", "3"}, "option of 'squadrun sim'"},
+      {{"--window", "big"}, "WIDTHxHEIGHT"},
+      {{"sim", "--window", "540x960"}, "--window"},
+      {{"check-levels", "--data-dir", "d"}, "--data-dir"},
+      {{"sim", "--script", "a", "--autoplay"}, "choose one"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parseCommandLine(c.args);
+    EXPECT_FALSE(parsed.ok()) << c.mentions;
+    EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
+  }
+}
+
+}  // namespace
