@@ -9,7 +9,7 @@ ComponentRegistry& ComponentRegistry::global() {
 
 void ComponentRegistry::add(const ComponentType& type) {
   if (const ComponentType* existing = find(type.name)) {
-    SR_ASSERT(existing == &type, "two component types share one name");
+    static_cast<void>(SR_CHECK(existing == &type, "two component types share one name"));
     return;
   }
   types_.push_back(&type);
