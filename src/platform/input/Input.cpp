@@ -1,0 +1,10 @@
+#include "platform/input/Input.h"
+
+namespace platform {
+
+Input& Input::instance() noexcept {
+  static Input input;
+  return input;
+}
+
+}  // namespace platform
