@@ -1,0 +1,132 @@
+#include "app/InputScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool readNumber(const std::string& word, double& out) {
+  if (word.empty()) {
+    return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(word.c_str(), &end);
+  if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(value)) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+std::string lineError(int line, const std::string& reason) {
+  return std::to_string(line) + ": " + reason;
+}
+
+}  // namespace
+
+ParsedScript parseInputScript(std::string_view text) {
+  ParsedScript parsed;
+  std::istringstream lines{std::string(text)};
+  std::string raw;
+  int lineNumber = 0;
+  double lastTime = 0.0;
+  while (std::getline(lines, raw)) {
+    ++lineNumber;
+    if (const auto hash = raw.find('#'); hash != std::string::npos) {
+      raw.resize(hash);
+    }
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) {
+      w.push_back(word);
+    }
+    if (w.empty()) {
+      continue;
+    }
+    auto fail = [&](const std::string& reason) {
+      parsed.events.clear();
+      parsed.error = lineError(lineNumber, reason);
+      return parsed;
+    };
+    ScriptEvent event;
+    event.line = lineNumber;
+    if (!readNumber(w[0], event.time) || event.time < 0.0) {
+      return fail("'" + w[0] + "' is not a time in seconds of 0 or more");
+    }
+    if (event.time < lastTime) {
+      return fail("the time " + w[0] + " comes before the line above it");
+    }
+    lastTime = event.time;
+    if (w.size() < 2) {
+      return fail("a time needs an event after it: press, down, move or up");
+    }
+    const std::string& verb = w[1];
+    if (verb == "press") {
+      if (w.size() != 3) {
+        return fail("write 'press NAME' with the name of the button's object");
+      }
+      event.kind = ScriptEvent::Kind::Press;
+      event.button = w[2];
+    } else if (verb == "down" || verb == "move") {
+      double x = 0.0;
+      double y = 0.0;
+      if (w.size() != 4 || !readNumber(w[2], x) || !readNumber(w[3], y)) {
+        return fail("write '" + verb + " X Y' with viewport coordinates");
+      }
+      if (x < 0.0 || x > 1.0 || y < 0.0 || y > 1.0) {
+        return fail("viewport coordinates run from 0 to 1");
+      }
+      event.kind = verb == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Move;
+      event.x = static_cast<float>(x);
+      event.y = static_cast<float>(y);
+    } else if (verb == "up") {
+      if (w.size() != 2) {
+        return fail("'up' takes nothing after it");
+      }
+      event.kind = ScriptEvent::Kind::Up;
+    } else {
+      return fail("unknown event '" + verb + "': use press, down, move or up");
+    }
+    parsed.events.push_back(std::move(event));
+  }
+  return parsed;
+}
+
+std::string ScriptPlayer::deliverDue(double time, platform::Pointer& pointer,
+                                     const platform::Screen& screen,
+                                     const PressButton& pressButton) {
+  using Source = platform::Pointer::Source;
+  constexpr std::int64_t kScriptFinger = 0;
+  // A little slack so that an event at 0.5 s lands in the frame that reaches 0.5 s.
+  while (next_ < events_.size() && events_[next_].time <= time + 1e-9) {
+    const ScriptEvent& e = events_[next_++];
+    const platform::Vec3 p = platform::viewportToScreen({e.x, e.y, 0.0f}, screen);
+    switch (e.kind) {
+      case ScriptEvent::Kind::Press:
+        if (!pressButton || !pressButton(e.button)) {
+          return "line " + std::to_string(e.line) + ": there is no button named '" + e.button +
+                 "' to press";
+        }
+        break;
+      case ScriptEvent::Kind::Down:
+        last_ = {p.x, p.y};
+        pointer.press(Source::Finger, kScriptFinger, last_);
+        break;
+      case ScriptEvent::Kind::Move:
+        last_ = {p.x, p.y};
+        pointer.move(Source::Finger, kScriptFinger, last_);
+        break;
+      case ScriptEvent::Kind::Up:
+        pointer.release(Source::Finger, kScriptFinger, last_);
+        break;
+    }
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/Pointer.h"
+#include "platform/input/Screen.h"
+
+namespace app {
+
+/// One line of an input script: at `time` seconds of game time, press a button
+/// by its object's name, or move the primary pointer (viewport coordinates).
+struct ScriptEvent {
+  enum class Kind { Press, Down, Move, Up };
+  double time = 0.0;
+  Kind kind = Kind::Down;
+  std::string button;  ///< Press: the name of the button's object
+  float x = 0.0f;      ///< Down, Move: viewport x, 0 left to 1 right
+  float y = 0.0f;      ///< Down, Move: viewport y, 0 bottom to 1 top
+  int line = 0;
+};
+
+struct ParsedScript {
+  std::vector<ScriptEvent> events;  ///< in the order of their times
+  std::string error;                ///< "LINE: reason", empty when it was read
+
+  [[nodiscard]] bool ok() const noexcept { return error.empty(); }
+};
+
+/// Reads a script: one event a line, `#` starts a comment, blank lines are
+/// skipped. Times must not go backwards.
+///   0.5  press StartButton
+///   1.0  down 0.50 0.20
+///   1.2  move 0.70 0.20
+///   2.0  up
+[[nodiscard]] ParsedScript parseInputScript(std::string_view text);
+
+/// Feeds a script's events into the pointer as game time reaches them.
+class ScriptPlayer {
+ public:
+  /// Presses a button by name; false when there is no such button to press.
+  using PressButton = std::function<bool(const std::string& name)>;
+
+  explicit ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+  /// Delivers every event due at `time` (the game time of the frame about to
+  /// run). Returns the first failure as "line N: reason", or an empty string.
+  std::string deliverDue(double time, platform::Pointer& pointer, const platform::Screen& screen,
+                         const PressButton& pressButton);
+  [[nodiscard]] bool finished() const noexcept { return next_ >= events_.size(); }
+
+ private:
+  std::vector<ScriptEvent> events_;
+  std::size_t next_ = 0;
+  platform::Vec2 last_{0.0f};  ///< where the scripted finger is, for 'up'
+};
+
+}  // namespace app

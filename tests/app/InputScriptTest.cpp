@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+
+using app::parseInputScript;
+using app::ScriptEvent;
+using app::ScriptPlayer;
+
+namespace {
+
+TEST(InputScript, ReadsEventsCommentsAndBlankLines) {
+  const auto parsed = parseInputScript(
+      "# a drag to the right\n"
+      "0.5  press StartButton   # start\n"
+      "\n"
+      "1.0  down 0.50 0.20\n"
+      "1.2  move 0.70 0.20\n"
+      "2.0  up\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ASSERT_EQ(parsed.events.size(), 4u);
+  EXPECT_EQ(parsed.events[0].kind, ScriptEvent::Kind::Press);
+  EXPECT_EQ(parsed.events[0].button, "StartButton");
+  EXPECT_EQ(parsed.events[0].line, 2);
+  EXPECT_EQ(parsed.events[2].kind, ScriptEvent::Kind::Move);
+  EXPECT_FLOAT_EQ(parsed.events[2].x, 0.7f);
+  EXPECT_DOUBLE_EQ(parsed.events[3].time, 2.0);
+}
+
+TEST(InputScript, ABadLineStopsWithItsNumberAndTheReason) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1.0 down 0.5\n", "1: write 'down X Y'"},
+      {"0.1 up\nsoon up\n", "2: 'soon' is not a time"},
+      {"1.0 up\n0.5 up\n", "2: the time 0.5 comes before"},
+      {"1.0 jump\n", "1: unknown event 'jump'"},
+      {"1.0 move 1.5 0.2\n", "1: viewport coordinates run from 0 to 1"},
+      {"1.0\n", "1: a time needs an event"},
+      {"1.0 press\n", "1: write 'press NAME'"},
+      {"-1 up\n", "1: '-1' is not a time"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parseInputScript(c.text);
+    EXPECT_FALSE(parsed.ok()) << c.text;
+    EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
+    EXPECT_TRUE(parsed.events.empty());
+  }
+}
+
+TEST(ScriptPlayer, DeliversEventsInTheFramesWhoseTimeTheyName) {
+  const auto parsed = parseInputScript("0.05 down 0.5 0.25\n0.1 move 1 0.25\n0.1 up\n");
+  ASSERT_TRUE(parsed.ok());
+  ScriptPlayer player(parsed.events);
+  platform::Pointer pointer;
+  const platform::Screen screen{200, 400, platform::Vec4(0.0f)};
+  std::vector<int> heldFrames;
+  for (int frame = 1; frame <= 8; ++frame) {
+    const double time = frame / 60.0;
+    EXPECT_TRUE(player.deliverDue(time, pointer, screen, nullptr).empty());
+    pointer.latchFrame();
+    if (pointer.wentDown()) {
+      EXPECT_EQ(frame, 3) << "0.05 s is reached in the third frame of 1/60 s";
+      EXPECT_EQ(pointer.position(), platform::Vec2(100, 100));
+    }
+    if (pointer.wentUp()) {
+      EXPECT_EQ(frame, 6);
+      EXPECT_EQ(pointer.position(), platform::Vec2(200, 100)) << "the move came first";
+    }
+    if (pointer.held()) {
+      heldFrames.push_back(frame);
+    }
+  }
+  EXPECT_EQ(heldFrames, (std::vector<int>{3, 4, 5})) << "released before the sixth frame ran";
+  EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, PressingAMissingButtonIsAnError) {
+  ScriptPlayer player(parseInputScript("0 press Nowhere\n").events);
+  platform::Pointer pointer;
+  std::vector<std::string> pressed;
+  const std::string error =
+      player.deliverDue(0.0, pointer, platform::Screen{}, [&](const std::string& name) {
+        pressed.push_back(name);
+        return false;
+      });
+  EXPECT_EQ(error, "line 1: there is no button named 'Nowhere' to press");
+  EXPECT_EQ(pressed, (std::vector<std::string>{"Nowhere"}));
+}
+
+}  // namespace
