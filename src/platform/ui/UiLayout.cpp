@@ -1,0 +1,94 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+namespace platform {
+
+void UiLayout::build(const Scene& scene, const Screen& screen) {
+  elements_.clear();
+  for (Object* root : scene.roots()) {
+    findCanvases(*root, screen);
+  }
+}
+
+void UiLayout::findCanvases(Object& object, const Screen& screen) {
+  if (!object.activeInHierarchy()) {
+    return;
+  }
+  if (const auto* canvas = object.getComponent<Canvas>(); canvas != nullptr && canvas->isLive()) {
+    const float pixelsPerUnit = canvas->scaleFactor(screen);
+    const UiRect rect = canvas->rect(screen);
+    elements_.push_back({&object, rect, pixelsPerUnit});
+    for (Object* child : object.children()) {
+      layOut(*child, rect, Affine{}, pixelsPerUnit, screen);
+    }
+    return;
+  }
+  for (Object* child : object.children()) {
+    findCanvases(*child, screen);
+  }
+}
+
+void UiLayout::layOut(Object& object, const UiRect& parentRect, const Affine& parentTransform,
+                      float pixelsPerUnit, const Screen& screen) {
+  if (!object.activeInHierarchy()) {
+    return;
+  }
+  UiRect rect = parentRect;
+  Affine transform = parentTransform;
+  if (const auto* rt = object.getComponent<RectTransform>()) {
+    rect = rt->rectIn(parentRect);
+    const Vec2 pivot = rt->pivotIn(parentRect);
+    const Vec3 s = object.transform().localScale();
+    const Affine own{pivot - pivot * Vec2(s.x, s.y), Vec2(s.x, s.y)};
+    transform = {parentTransform.apply(own.offset), parentTransform.scale * own.scale};
+  }
+  if (object.getComponent<SafeArea>() != nullptr) {
+    const Vec4 insets = screen.safeInsets / pixelsPerUnit;
+    rect.min += Vec2(insets.x, insets.y);
+    rect.max -= Vec2(insets.z, insets.w);
+  }
+  if (object.getComponent<RectTransform>() != nullptr) {
+    const Vec2 a = transform.apply(rect.min);
+    const Vec2 b = transform.apply(rect.max);
+    elements_.push_back({&object, {glm::min(a, b), glm::max(a, b)}, pixelsPerUnit});
+  }
+  for (Object* child : object.children()) {
+    layOut(*child, rect, transform, pixelsPerUnit, screen);
+  }
+}
+
+const UiElement* UiLayout::find(const Object& object) const noexcept {
+  for (const UiElement& element : elements_) {
+    if (element.object == &object) {
+      return &element;
+    }
+  }
+  return nullptr;
+}
+
+UiRect UiLayout::screenRect(const UiElement& element) noexcept {
+  return {element.rect.min * element.pixelsPerUnit, element.rect.max * element.pixelsPerUnit};
+}
+
+Button* UiLayout::buttonAt(Vec2 screenPoint) const noexcept {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    if (!it->rect.contains(screenPoint / it->pixelsPerUnit)) {
+      continue;
+    }
+    const Object& object = *it->object;
+    const auto* image = object.getComponent<Image>();
+    const bool takesPointer = object.getComponent<Button>() != nullptr ||
+                              (image != nullptr && image->isLive() && image->blocksPointer);
+    if (takesPointer) {
+      Button* button = object.getComponentInParent<Button>();
+      return button != nullptr && button->isLive() ? button : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace platform
