@@ -38,6 +38,16 @@ enum class ValueKind {
   Asset,         ///< AssetRef<T> for an asset type T
   Action,        ///< a behaviour and the name of one of its operations
   List,          ///< std::vector of any of the above
+  Record,        ///< a plain struct with described fields of its own
+};
+
+struct ValueType;
+
+/// One field of a record (a plain struct stored in a component field).
+struct RecordField {
+  std::string name;
+  const ValueType* type = nullptr;
+  std::function<void*(void*)> address;  ///< from the record to the field
 };
 
 /// What a value of a field is and how to handle it without knowing its C++ type.
@@ -61,6 +71,9 @@ struct ValueType {
   std::size_t (*size)(const void* list) = nullptr;
   void (*resize)(void* list, std::size_t size) = nullptr;
   void* (*at)(void* list, std::size_t index) = nullptr;
+
+  // Record.
+  const std::vector<RecordField>* recordFields = nullptr;
 };
 
 /// A click or other callback bound in scene data: which behaviour, which operation.
@@ -191,6 +204,46 @@ struct ValueTraits<std::vector<E>> {
     type.at = [](void* list, std::size_t index) -> void* {
       return &(*static_cast<std::vector<E>*>(list))[index];
     };
+    return type;
+  }
+};
+
+/// Handed to a record's `describeRecord` to list its fields:
+/// `struct PoolEntry { int amount; static void describeRecord(RecordBuilder<PoolEntry>& r)
+/// { r.field("amount", &PoolEntry::amount); } };`
+template <class T>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(std::vector<RecordField>& fields) : fields_(fields) {}
+
+  template <class V>
+  RecordBuilder& field(std::string name, V T::*member) {
+    fields_.push_back({std::move(name), &valueType<V>(), [member](void* record) -> void* {
+                         return &(static_cast<T*>(record)->*member);
+                       }});
+    return *this;
+  }
+
+ private:
+  std::vector<RecordField>& fields_;
+};
+
+template <class T>
+concept DescribedRecord = requires(RecordBuilder<T>& builder) {
+  T::describeRecord(builder);
+};
+
+template <DescribedRecord T>
+struct ValueTraits<T> {
+  static ValueType make() {
+    static const std::vector<RecordField> fields = [] {
+      std::vector<RecordField> list;
+      RecordBuilder<T> builder(list);
+      T::describeRecord(builder);
+      return list;
+    }();
+    ValueType type = detail::plainValue<T>(ValueKind::Record, "record");
+    type.recordFields = &fields;
     return type;
   }
 };

@@ -36,10 +36,22 @@ void remapValue(const ValueType& type, void* value, const RemapTable& table) {
     for (std::size_t i = 0; i < size; ++i) {
       remapValue(*type.element, type.at(value, i), table);
     }
+  } else if (type.kind == ValueKind::Record) {
+    for (const RecordField& field : *type.recordFields) {
+      remapValue(*field.type, field.address(value), table);
+    }
   }
 }
 
 bool holdsReferences(const ValueType& type) {
+  if (type.kind == ValueKind::Record) {
+    for (const RecordField& field : *type.recordFields) {
+      if (holdsReferences(*field.type)) {
+        return true;
+      }
+    }
+    return false;
+  }
   return type.ref != nullptr || (type.kind == ValueKind::List && holdsReferences(*type.element));
 }
 

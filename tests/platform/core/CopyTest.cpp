@@ -171,3 +171,49 @@ TEST(FieldDescription, ActionsCallANamedOperation) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PoolEntry {
+  Ref<Object> objectToPool;
+  std::int32_t amountToPool = 0;
+  bool shouldExpand = false;
+
+  static void describeRecord(RecordBuilder<PoolEntry>& record) {
+    record.field("objectToPool", &PoolEntry::objectToPool);
+    record.field("amountToPool", &PoolEntry::amountToPool);
+    record.field("shouldExpand", &PoolEntry::shouldExpand);
+  }
+};
+
+class Pool : public Behaviour {
+  SR_COMPONENT(Pool, Behaviour)
+
+ public:
+  std::vector<PoolEntry> items;
+  static void describe(TypeBuilder<Pool>& type) { type.field("items", &Pool::items); }
+};
+
+TEST(Copy, ReferencesInsideListsOfRecordsAreRemappedToo) {
+  Scene scene;
+  Object& original = scene.createObject("pool");
+  Object& bullet = scene.createObject("bullet", &original);
+  Object& outside = scene.createObject("outside");
+  Pool& pool = original.addComponent<Pool>();
+  pool.items = {{bullet, 30, false}, {outside, 2, true}};
+
+  const ValueType& itemsType = *componentType<Pool>().field("items")->type;
+  ASSERT_EQ(itemsType.element->kind, ValueKind::Record);
+  ASSERT_EQ(itemsType.element->recordFields->size(), 3u);
+  EXPECT_EQ((*itemsType.element->recordFields)[1].name, "amountToPool");
+
+  Object& copy = scene.instantiate(original);
+  const Pool& copied = *copy.getComponent<Pool>();
+  ASSERT_EQ(copied.items.size(), 2u);
+  EXPECT_EQ(copied.items[0].objectToPool.get(), copy.child(0));
+  EXPECT_EQ(copied.items[0].amountToPool, 30);
+  EXPECT_EQ(copied.items[1].objectToPool.get(), &outside);
+  EXPECT_TRUE(copied.items[1].shouldExpand);
+}
+
+}  // namespace
