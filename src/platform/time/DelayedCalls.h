@@ -77,7 +77,7 @@ class DelayedCallSystem final : public SceneSystem {
 
 /// Calls `call` on `owner` after `delaySeconds` of game time, unless `owner` or
 /// its object is gone by then. `call` is a member function of T taking nothing
-/// (`invoke(*this, "activateWinPanel", 1.25, &GameManager::activateWinPanel)`) or a
+/// (`invoke(*this, "showPanel", 1.25, &Panel::showPanel)`) or a
 /// small callable taking T& or nothing; `label` names it in traces.
 template <class T, class F>
 requires std::derived_from<T, Behaviour> DelayedCallId invoke(T& owner, Label label,

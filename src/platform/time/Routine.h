@@ -12,8 +12,8 @@ namespace platform {
 /// A timed routine: a coroutine that a behaviour starts with startRoutine and
 /// that waits with `co_await wait(seconds)` or `co_await nextFrame()`.
 ///
-///   Routine Enemy::shake() {
-///     tweenLocalScale(object(), saveScale * 1.2f, 0.1f);
+///   Routine Block::shake() {
+///     tweenLocalScale(object(), restScale * 1.2f, 0.1f);
 ///     co_await wait(0.11);
 ///     ...
 ///   }
