@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 
 namespace platform {
 
@@ -80,7 +80,7 @@ Button* UiLayout::buttonAt(Vec2 screenPoint) const noexcept {
       continue;
     }
     const Object& object = *it->object;
-    const auto* image = object.getComponent<Image>();
+    const auto* image = object.getComponent<UiImage>();
     const bool takesPointer = object.getComponent<Button>() != nullptr ||
                               (image != nullptr && image->isLive() && image->blocksPointer);
     if (takesPointer) {

@@ -3,7 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
 namespace platform {
@@ -73,7 +73,7 @@ void registerUiComponents() {
   registry.add<RectTransform>();
   registry.add<Canvas>();
   registry.add<SafeArea>();
-  registry.add<Image>();
+  registry.add<UiImage>();
   registry.add<Button>();
   registry.add<UiText>();
 }

@@ -3,7 +3,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLayout.h"
 
 using namespace platform;
@@ -89,8 +89,8 @@ TEST(UiLayout, SafeAreaKeepsItsChildrenInsideTheMargins) {
   expectRect(layout.find(*scene.find("hud"))->rect, {0, 1700}, {1080, 1800});
 }
 
-TEST(Image, FillFractionIsLimitedToZeroToOne) {
-  Image image;
+TEST(UiImage, FillFractionIsLimitedToZeroToOne) {
+  UiImage image;
   struct Case {
     float set;
     float drawn;

@@ -3,7 +3,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
 using namespace platform;
@@ -34,7 +34,7 @@ struct UiFixture : testing::Test {
     Object& object = scene.createObject("StartButton", &canvas);
     auto& rt = object.addComponent<RectTransform>();
     rt.sizeDelta = {400, 200};  // centred: 340..740 x 860..1060
-    object.addComponent<Image>();
+    object.addComponent<UiImage>();
     button = &object.addComponent<Button>();
     counter = &scene.createObject("flow").addComponent<Counter>();
     button->onClick = Action{*counter, "StartGame"};
@@ -82,10 +82,10 @@ TEST_F(UiFixture, APanelOnTopBlocksTheButtonUnderIt) {
   rt.anchorMin = {0, 0};
   rt.anchorMax = {1, 1};
   rt.sizeDelta = {0, 0};
-  cover.addComponent<Image>();
+  cover.addComponent<UiImage>();
   tap({540, 960}, {540, 960});
   EXPECT_EQ(counter->clicks, 0);
-  cover.getComponent<Image>()->blocksPointer = false;
+  cover.getComponent<UiImage>()->blocksPointer = false;
   tap({540, 960}, {540, 960});
   EXPECT_EQ(counter->clicks, 1);
 }

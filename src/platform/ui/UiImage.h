@@ -10,8 +10,8 @@ namespace platform {
 
 /// A flat coloured rectangle of the user interface, filled in part when its
 /// fill fraction is below 1 (a progress bar, a timer).
-class Image final : public Component {
-  SR_COMPONENT(Image, Component)
+class UiImage final : public Component {
+  SR_COMPONENT(UiImage, Component)
 
  public:
   /// Where the filled part starts.
@@ -24,7 +24,7 @@ class Image final : public Component {
   /// Whether a press on it is stopped here (and not passed to what lies below).
   bool blocksPointer = true;
 
-  static void describe(TypeBuilder<Image>& type);
+  static void describe(TypeBuilder<UiImage>& type);
 
   [[nodiscard]] float fill() const noexcept {
     return fillAmount > 0.0f ? std::min(fillAmount, 1.0f) : 0.0f;  // NaN draws empty
