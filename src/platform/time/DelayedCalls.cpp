@@ -38,6 +38,9 @@ DelayedCallId DelayedCallSystem::schedule(Behaviour& owner, Label label, double 
   calls_.push_back({RefBase(&owner), object, label, serial, clock.time() + delaySeconds,
                     clock.frameCount() + 1, call, false});
   perObject_.add(object);
+  if (due_.capacity() < calls_.capacity()) {
+    due_.reserve(calls_.capacity());  // now, so that no frame grows it
+  }
   return DelayedCallId{serial};
 }
 
@@ -93,11 +96,14 @@ void DelayedCallSystem::timedUpdate(Scene& scene) {
       due_.push_back(i);
     }
   }
+  // Ties go by index, which is start order; std::sort, unlike a stable sort, allocates nothing.
   const auto earlier = [this](std::size_t a, std::size_t b) {
-    return calls_[a].dueTime < calls_[b].dueTime;
+    const double dueA = calls_[a].dueTime;
+    const double dueB = calls_[b].dueTime;
+    return dueA < dueB || (dueA == dueB && a < b);
   };
   if (!std::is_sorted(due_.begin(), due_.end(), earlier)) {
-    std::stable_sort(due_.begin(), due_.end(), earlier);
+    std::sort(due_.begin(), due_.end(), earlier);
   }
   // Calls made by these calls go last and are not due: none runs in its own frame.
   for (const std::size_t index : due_) {

@@ -44,6 +44,9 @@ RoutineId RoutineSystem::start(Behaviour& owner, Label label, Routine routine) {
   const std::uint64_t serial = nextSerial_++;
   slots_.push_back({frame, RefBase(&owner), object, label, serial, 0.0, 0, false, false});
   perObject_.add(object);
+  if (due_.capacity() < slots_.capacity()) {
+    due_.reserve(slots_.capacity());  // now, so that no frame grows it
+  }
   resume(slots_.size() - 1, owner.scene().clock());
   return find(RoutineId{serial}) < slots_.size() ? RoutineId{serial} : RoutineId{};
 }
@@ -141,11 +144,14 @@ void RoutineSystem::timedUpdate(Scene& scene) {
       due_.push_back(i);
     }
   }
+  // Ties go by index, which is start order; std::sort, unlike a stable sort, allocates nothing.
   const auto earlier = [this](std::size_t a, std::size_t b) {
-    return slots_[a].dueTime < slots_[b].dueTime;
+    const double dueA = slots_[a].dueTime;
+    const double dueB = slots_[b].dueTime;
+    return dueA < dueB || (dueA == dueB && a < b);
   };
   if (!std::is_sorted(due_.begin(), due_.end(), earlier)) {
-    std::stable_sort(due_.begin(), due_.end(), earlier);
+    std::sort(due_.begin(), due_.end(), earlier);
   }
   for (const std::size_t index : due_) {
     if (slots_[index].frame) {

@@ -231,16 +231,18 @@ void TweenSystem::step(std::size_t index, double seconds) {
 }
 
 void TweenSystem::compact() {
-  if (dead_ == 0) {
+  // Dead records are skipped by the steps; moving the live ones up costs a copy
+  // of every record behind the first dead one, so wait until a quarter is dead.
+  if (dead_ == 0 || dead_ * 4 < records_.size()) {
     return;
   }
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
+  while (kept < records_.size() && !records_[kept].dead) {
+    ++kept;
+  }
+  for (std::size_t i = kept; i < records_.size(); ++i) {
     if (!records_[i].dead) {
-      if (kept != i) {
-        records_[kept] = records_[i];
-      }
-      ++kept;
+      records_[kept++] = records_[i];
     }
   }
   records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(kept), records_.end());
