@@ -186,7 +186,7 @@ void TweenSystem::killAll() noexcept {
 }
 
 void TweenSystem::timedUpdate(Scene& scene) {
-  const double seconds = scene.clock().frameTime();
+  const auto seconds = static_cast<double>(scene.clock().frameTime());
   // Tweens made by completions below start stepping next frame.
   const std::size_t count = records_.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -60,9 +60,9 @@ TEST(Random, ASeedRepeatsEveryKindOfDraw) {
   const auto draws = [] {
     std::vector<double> out;
     for (int i = 0; i < 100; ++i) {
-      out.push_back(Random::range(0.05f, 0.1f));
+      out.push_back(static_cast<double>(Random::range(0.05f, 0.1f)));
       out.push_back(Random::range(0, 360));
-      out.push_back(Random::value());
+      out.push_back(static_cast<double>(Random::value()));
     }
     return out;
   };
