@@ -20,8 +20,9 @@ namespace platform {
 ///
 /// The routine runs up to its first wait inside startRoutine and resumes in phase
 /// 5 of later frames. It ends with its behaviour's object: its frame is destroyed
-/// and nothing after the wait runs. Take parameters by value: a routine outlives
-/// the call that made it.
+/// and nothing after the wait runs. Disabling the behaviour or deactivating the
+/// object does not pause it. Take parameters by value: a routine outlives the
+/// call that made it.
 class Routine {
  public:
   struct promise_type {
