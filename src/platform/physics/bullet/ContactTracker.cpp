@@ -1,0 +1,187 @@
+#include "platform/physics/bullet/ContactTracker.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/Records.h"
+
+namespace platform::physics_detail {
+
+namespace {
+
+std::uint64_t keyOf(const Collider& collider) noexcept {
+  const Handle handle = collider.handle();
+  return (static_cast<std::uint64_t>(handle.index) << 32u) | handle.generation;
+}
+
+bool destroyingInChain(const Object& object) noexcept {
+  for (const Object* o = &object; o != nullptr; o = o->parent()) {
+    if (o->isDestroying()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Rigidbody* bodyOf(const ColliderRecord& record) noexcept {
+  return record.owner != nullptr ? record.owner->body : nullptr;
+}
+
+}  // namespace
+
+bool stillInPlay(const Collider* collider, const Ref<Rigidbody>& body) noexcept {
+  if (collider == nullptr || !collider->isLive() || collider->isDestroying() ||
+      destroyingInChain(collider->object())) {
+    return false;
+  }
+  if (body.handle().isNull()) {
+    return true;
+  }
+  const Rigidbody* rigidbody = body.get();
+  return rigidbody != nullptr && rigidbody->isLive() && !rigidbody->isDestroying();
+}
+
+void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers) {
+  touches_.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const int count = manifold->getNumContacts();
+    if (count == 0) {
+      continue;
+    }
+    const auto* proxy0 = static_cast<const ProxyInfo*>(manifold->getBody0()->getUserPointer());
+    const auto* proxy1 = static_cast<const ProxyInfo*>(manifold->getBody1()->getUserPointer());
+    if (proxy0 == nullptr || proxy1 == nullptr) {
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      const btManifoldPoint& point = manifold->getContactPoint(i);
+      const ColliderRecord* record0 = proxy0->colliderFor(point.m_index0);
+      const ColliderRecord* record1 = proxy1->colliderFor(point.m_index1);
+      if (record0 == nullptr || record1 == nullptr || record0->collider == nullptr ||
+          record1->collider == nullptr || record0 == record1 ||
+          !layers.collides(record0->layer, record1->layer)) {
+        continue;
+      }
+      // Bullet's normal points from the manifold's second object toward its first.
+      Touch touch;
+      touch.trigger = record0->trigger || record1->trigger;
+      touch.point = toVec3((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+      touch.separation = point.getDistance();
+      const Vec3 normalToward0 = toVec3(point.m_normalWorldOnB);
+      const std::uint64_t key0 = keyOf(*record0->collider);
+      const std::uint64_t key1 = keyOf(*record1->collider);
+      if (key0 < key1) {
+        touch.key = {key0, key1};
+        touch.a = record0->collider;
+        touch.b = record1->collider;
+        touch.bodyA = bodyOf(*record0);
+        touch.bodyB = bodyOf(*record1);
+        touch.normalTowardA = normalToward0;
+      } else {
+        touch.key = {key1, key0};
+        touch.a = record1->collider;
+        touch.b = record0->collider;
+        touch.bodyA = bodyOf(*record1);
+        touch.bodyB = bodyOf(*record0);
+        touch.normalTowardA = -normalToward0;
+      }
+      touches_.push_back(touch);
+    }
+  }
+  std::sort(touches_.begin(), touches_.end(),
+            [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+  enters_.clear();
+  current_.clear();
+  for (std::size_t first = 0; first < touches_.size();) {
+    std::size_t end = first + 1;
+    while (end < touches_.size() && touches_[end].key == touches_[first].key) {
+      ++end;
+    }
+    const Touch& touch = touches_[first];
+    current_.push_back(touch.key);
+    if (!std::binary_search(previous_.begin(), previous_.end(), touch.key)) {
+      Enter enter;
+      enter.a = touch.a;
+      enter.b = touch.b;
+      enter.bodyA = touch.bodyA;
+      enter.bodyB = touch.bodyB;
+      enter.trigger = touch.trigger;
+      enter.firstTouch = static_cast<std::uint32_t>(first);
+      enter.touchCount = static_cast<std::uint32_t>(end - first);
+      enters_.push_back(enter);
+    }
+    first = end;
+  }
+  std::swap(previous_, current_);
+}
+
+void ContactTracker::deliver() {
+  // Contacts of one step are all found before any is delivered, so callbacks
+  // that move or remove things cannot change what this step reports.
+  for (std::size_t i = 0; i < enters_.size(); ++i) {
+    const Enter& enter = enters_[i];
+    Collider* a = enter.a.get();
+    Collider* b = enter.b.get();
+    if (!stillInPlay(a, enter.bodyA) || !stillInPlay(b, enter.bodyB)) {
+      continue;
+    }
+    deliverSide(enter, *a, enter.bodyA, *b, enter.bodyB, 1.0f);
+    deliverSide(enter, *b, enter.bodyB, *a, enter.bodyA, -1.0f);
+  }
+  enters_.clear();
+}
+
+void ContactTracker::deliverSide(const Enter& enter, Collider& self, const Ref<Rigidbody>& selfBody,
+                                 Collider& other, const Ref<Rigidbody>& otherBody,
+                                 float normalSign) {
+  Collision collision;
+  if (!enter.trigger) {
+    points_.clear();
+    for (std::uint32_t i = 0; i < enter.touchCount; ++i) {
+      const Touch& touch = touches_[enter.firstTouch + i];
+      points_.push_back(
+          {touch.point, touch.normalTowardA * normalSign, touch.separation, &self, &other});
+    }
+    collision.other = &other.object();
+    collision.otherCollider = &other;
+    collision.otherBody = otherBody.get();
+    collision.thisCollider = &self;
+    collision.contacts = points_;
+  }
+  Object& own = self.object();
+  callBehaviours(own, enter, self, selfBody, other, collision);
+  if (Rigidbody* body = selfBody.get(); body != nullptr && &body->object() != &own) {
+    callBehaviours(body->object(), enter, self, selfBody, other, collision);
+  }
+}
+
+void ContactTracker::callBehaviours(Object& receiver, const Enter& enter, Collider& self,
+                                    const Ref<Rigidbody>& selfBody, Collider& other,
+                                    const Collision& collision) {
+  // Index walk: a callback may add components to the object.
+  for (std::size_t i = 0; i < receiver.components().size(); ++i) {
+    if (!stillInPlay(&self, selfBody)) {
+      return;  // an earlier callback removed or switched off this side
+    }
+    auto* behaviour = dynamic_cast<Behaviour*>(receiver.components()[i].get());
+    if (behaviour == nullptr || !behaviour->isLive() || behaviour->isDestroying()) {
+      continue;
+    }
+    if (enter.trigger) {
+      behaviour->onTrigger(other);
+    } else {
+      behaviour->onCollision(collision);
+    }
+  }
+}
+
+}  // namespace platform::physics_detail
