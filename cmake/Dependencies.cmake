@@ -10,6 +10,15 @@ target_link_libraries(sr::bullet INTERFACE PkgConfig::BULLET)
 
 find_package(SDL2 REQUIRED)
 
+# OpenGL ES 3.0 through the vendor-neutral dispatch library; SDL makes the
+# context (EGL underneath, loaded by SDL itself). stb_image_write writes PNGs.
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+add_library(sr::gles INTERFACE IMPORTED)
+target_link_libraries(sr::gles INTERFACE PkgConfig::GLES)
+find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
+add_library(sr::stb INTERFACE IMPORTED)
+target_include_directories(sr::stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
 if(SR_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

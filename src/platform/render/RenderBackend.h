@@ -6,6 +6,7 @@
 namespace platform {
 
 class Scene;
+struct Image;
 
 /// What draws a scene: the GL backend in a window or offscreen, or the null
 /// backend of headless runs and tests. The app picks one at start.
@@ -16,6 +17,8 @@ class RenderBackend {
   [[nodiscard]] virtual std::string_view name() const noexcept = 0;
   /// Draws one frame of the scene into a drawable of the given size in pixels.
   virtual void drawFrame(const Scene& scene, int width, int height) = 0;
+  /// Reads back the frame last drawn; false when the backend keeps no pixels.
+  virtual bool capture(Image& /*image*/) { return false; }
 };
 
 /// Draws nothing; counts frames so that hosts and tests can see it was driven.

@@ -1,0 +1,79 @@
+#include "platform/render/BuiltinMeshes.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "platform/render/MeshBuilder.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kNames = {"box", "hexPrism", "ring", "roundedBlock",
+                                                    "shooter"};
+
+std::shared_ptr<Mesh> makeShooter() {
+  // Bones, parents first. Legs hang from the hips, arms from the shoulders.
+  enum Bone { Body, Head, ArmL, ArmR, LegL, LegR };
+  std::vector<MeshBone> bones = {
+      {"body", {0.0f, 0.42f, 0.0f}, -1},     {"head", {0.0f, 0.8f, 0.0f}, Body},
+      {"armL", {-0.25f, 0.74f, 0.0f}, Body}, {"armR", {0.25f, 0.74f, 0.0f}, Body},
+      {"legL", {-0.095f, 0.42f, 0.0f}, -1},  {"legR", {0.095f, 0.42f, 0.0f}, -1},
+  };
+  MeshBuilder b;
+  b.setBone(Body);
+  b.addRoundedBox({0.0f, 0.6f, 0.0f}, {0.38f, 0.38f, 0.24f}, 0.06f, 2);
+  b.setBone(Head);
+  b.addRoundedBox({0.0f, 0.93f, 0.0f}, {0.26f, 0.26f, 0.26f}, 0.08f, 2);
+  b.setBone(ArmL);
+  b.addRoundedBox({-0.25f, 0.59f, 0.0f}, {0.1f, 0.34f, 0.12f}, 0.04f, 1);
+  b.setBone(ArmR);
+  b.addRoundedBox({0.25f, 0.59f, 0.0f}, {0.1f, 0.34f, 0.12f}, 0.04f, 1);
+  b.addBox({0.25f, 0.44f, 0.12f}, {0.07f, 0.08f, 0.26f});  // the blaster, pointing forward
+  b.setBone(LegL);
+  b.addRoundedBox({-0.095f, 0.21f, 0.0f}, {0.14f, 0.42f, 0.16f}, 0.04f, 1);
+  b.setBone(LegR);
+  b.addRoundedBox({0.095f, 0.21f, 0.0f}, {0.14f, 0.42f, 0.16f}, 0.04f, 1);
+  auto mesh = b.build("shooter");
+  mesh->setBones(std::move(bones));
+  return mesh;
+}
+
+std::shared_ptr<Mesh> make(std::string_view name) {
+  MeshBuilder b;
+  if (name == "box") {
+    b.addBox(Vec3(0.0f), Vec3(1.0f));
+  } else if (name == "hexPrism") {
+    b.addPrism(6, 0.5f, 1.0f);
+  } else if (name == "ring") {
+    b.addRing(0.5f, 0.35f, 0.15f, 40);
+  } else if (name == "roundedBlock") {
+    b.addRoundedBox(Vec3(0.0f), Vec3(1.0f), 0.12f, 3);
+  } else if (name == "shooter") {
+    return makeShooter();
+  } else {
+    return nullptr;
+  }
+  return b.build(std::string(name));
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> builtinMesh(std::string_view name) {
+  static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> built;
+  if (const auto it = built.find(name); it != built.end()) {
+    return it->second;
+  }
+  std::shared_ptr<Mesh> mesh = make(name);
+  if (mesh != nullptr) {
+    built.emplace(std::string(name), mesh);
+  }
+  return mesh;
+}
+
+std::span<const std::string_view> builtinMeshNames() noexcept {
+  return kNames;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+/// The meshes made in code, by the name scene data gives them:
+///   "box"          1 x 1 x 1 cube around the origin
+///   "hexPrism"     hexagonal prism along z, corner to corner 1, depth 1, a corner up
+///   "ring"         flat ring around y, outer radius 0.5, inner 0.35, 0.15 thick
+///   "roundedBlock" 1 x 1 x 1 cube with edges rounded by 0.12
+///   "shooter"      a figure about 1 tall standing on y = 0, facing +z, with the
+///                  bones body, head, armL, armR, legL, legR that an Animator moves
+/// Each is built once and shared.
+[[nodiscard]] std::shared_ptr<Mesh> builtinMesh(std::string_view name);
+[[nodiscard]] std::span<const std::string_view> builtinMeshNames() noexcept;
+
+}  // namespace platform

@@ -1,0 +1,349 @@
+#include "platform/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace platform {
+
+namespace {
+
+const Vec4 kNoCameraColor{0.08f, 0.08f, 0.1f, 1.0f};
+const Vec3 kDefaultLightDirection = glm::normalize(Vec3(0.35f, -1.0f, 0.45f));
+
+// The six planes of a view volume (x, y, z toward the inside, w the offset),
+// from a matrix that maps it onto the cube from -1 to 1.
+void extractPlanes(const Mat4& m, Vec4 (&planes)[6]) {
+  const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = row3 + row0;
+  planes[1] = row3 - row0;
+  planes[2] = row3 + row1;
+  planes[3] = row3 - row1;
+  planes[4] = row3 + row2;
+  planes[5] = row3 - row2;
+  for (Vec4& p : planes) {
+    const float length = glm::length(Vec3(p));
+    if (length > 0.0f) {
+      p /= length;
+    }
+  }
+}
+
+bool sphereInside(const Vec4 (&planes)[6], const Vec3& center, float radius) {
+  for (const Vec4& p : planes) {
+    if (glm::dot(Vec3(p), center) + p.w < -radius) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::uint32_t packColor(const Vec4& color) {
+  const Vec4 c = glm::clamp(color, Vec4(0.0f), Vec4(1.0f)) * 255.0f + 0.5f;
+  return static_cast<std::uint32_t>(c.x) | (static_cast<std::uint32_t>(c.y) << 8) |
+         (static_cast<std::uint32_t>(c.z) << 16) | (static_cast<std::uint32_t>(c.w) << 24);
+}
+
+float maxScale(const Mat4& m) {
+  const float x = glm::dot(Vec3(m[0]), Vec3(m[0]));
+  const float y = glm::dot(Vec3(m[1]), Vec3(m[1]));
+  const float z = glm::dot(Vec3(m[2]), Vec3(m[2]));
+  return std::sqrt(std::max(x, std::max(y, z)));
+}
+
+void pushQuad(std::vector<SpriteVertex>& out, const Vec3& a0, const Vec3& a1, const Vec3& b0,
+              const Vec3& b1, Vec2 uvA0, Vec2 uvA1, Vec2 uvB0, Vec2 uvB1, std::uint32_t colorA,
+              std::uint32_t colorB) {
+  out.push_back({a0, uvA0, colorA});
+  out.push_back({a1, uvA1, colorA});
+  out.push_back({b1, uvB1, colorB});
+  out.push_back({a0, uvA0, colorA});
+  out.push_back({b1, uvB1, colorB});
+  out.push_back({b0, uvB0, colorB});
+}
+
+}  // namespace
+
+void FrameBuilder::build(const Scene& scene, int width, int height, FrameData& out) {
+  out.width = width;
+  out.height = height;
+  out.instances.clear();
+  out.opaque.clear();
+  out.shadowCasters.clear();
+  out.transparent.clear();
+  out.bones.clear();
+  out.sprites.clear();
+  out.drawnRenderers = 0;
+  out.culledRenderers = 0;
+  items_.clear();
+  setView(scene, out);
+  if (!out.hasCamera) {
+    return;
+  }
+  collect(scene, out);
+  group(out);
+  addTrails(scene, out);
+  addParticles(scene, out);
+}
+
+void FrameBuilder::setView(const Scene& scene, FrameData& out) {
+  const Camera* camera = Camera::main(scene);
+  out.hasCamera = camera != nullptr;
+  if (camera == nullptr) {
+    out.clearColor = kNoCameraColor;
+    return;
+  }
+  const float aspect =
+      out.height > 0 ? static_cast<float>(out.width) / static_cast<float>(out.height) : 1.0f;
+  const Transform& eye = camera->transform();
+  out.view = camera->viewMatrix();
+  out.projection = camera->projectionMatrix(aspect);
+  out.viewProjection = out.projection * out.view;
+  out.cameraPosition = eye.position();
+  out.clearColor = camera->backgroundColor;
+  out.fog = camera->fog && camera->fogEnd > camera->fogStart;
+  out.fogColor = camera->fogColor;
+  out.fogStart = camera->fogStart;
+  out.fogEnd = camera->fogEnd;
+  extractPlanes(out.viewProjection, frustum_);
+  const Quat rotation = eye.rotation();
+  cameraRight_ = rotation * kRight;
+  cameraUp_ = rotation * kUp;
+
+  const Light* light = Light::main(scene);
+  if (light == nullptr) {
+    out.lightDirection = kDefaultLightDirection;
+    out.lightColor = Vec3(0.85f);
+    out.ambientColor = Vec3(0.5f);
+    out.shadows = false;
+    return;
+  }
+  out.lightDirection = glm::normalize(light->direction());
+  out.lightColor = Vec3(light->color) * light->intensity;
+  out.ambientColor = Vec3(light->ambientColor);
+  out.shadows = light->shadows && light->shadowStrength > 0.0f && light->shadowDistance > 0.0f;
+  out.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  if (!out.shadows) {
+    return;
+  }
+  // A box of shadowDistance on a side, a little ahead of the camera, seen
+  // from the light.
+  const float size = light->shadowDistance;
+  const Vec3 center = out.cameraPosition + (rotation * kForward) * (size * 0.45f);
+  const Vec3 up = std::abs(out.lightDirection.y) > 0.99f ? kForward : kUp;
+  const Mat4 lightView = glm::lookAtLH(center - out.lightDirection * (size * 1.5f), center, up);
+  Mat4 lightProjection =
+      glm::orthoLH_NO(-size * 0.5f, size * 0.5f, -size * 0.5f, size * 0.5f, 0.0f, size * 3.0f);
+  // Snap the box to whole shadow-map texels so that edges stay put as the camera moves.
+  const Mat4 unsnapped = lightProjection * lightView;
+  const float halfMap = static_cast<float>(shadowMapSize_) * 0.5f;
+  const Vec4 origin = unsnapped * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  const Vec2 texels = Vec2(origin) * halfMap;
+  const Vec2 offset = (glm::round(texels) - texels) / halfMap;
+  lightProjection[3][0] += offset.x;
+  lightProjection[3][1] += offset.y;
+  out.shadowViewProjection = lightProjection * lightView;
+  extractPlanes(out.shadowViewProjection, shadowBox_);
+}
+
+void FrameBuilder::collect(const Scene& scene, FrameData& out) {
+  const RenderWorld* world = RenderWorld::find(scene);
+  if (world == nullptr) {
+    return;
+  }
+  for (const MeshRenderer* renderer : world->renderers()) {
+    const Mesh* mesh = renderer->mesh.get();
+    if (mesh == nullptr || mesh->indices().empty()) {
+      continue;
+    }
+    const Mat4& model = renderer->transform().worldMatrix();
+    const auto* skinned =
+        mesh->skinned() ? dynamic_cast<const SkinnedMeshRenderer*>(renderer) : nullptr;
+    const Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.0f));
+    // A posed figure may reach out of its rest bounds.
+    const float radius =
+        mesh->boundsRadius() * maxScale(model) * (skinned != nullptr ? 1.5f : 1.0f);
+    const Material* material = renderer->sharedMaterial().get();
+    const bool transparent = material != nullptr && material->transparent();
+    const bool visible = sphereInside(frustum_, center, radius);
+    const bool casts = out.shadows && renderer->castShadows && !transparent &&
+                       sphereInside(shadowBox_, center, radius);
+    if (!visible && !casts) {
+      ++out.culledRenderers;
+      continue;
+    }
+    if (visible) {
+      ++out.drawnRenderers;
+    } else {
+      ++out.culledRenderers;
+    }
+    std::uint32_t firstBone = DrawBatch::kNoBones;
+    if (skinned != nullptr) {
+      firstBone = static_cast<std::uint32_t>(out.bones.size());
+      const std::size_t count = mesh->bones().size();
+      out.bones.insert(out.bones.end(), skinned->bonePose.begin(),
+                       skinned->bonePose.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    const float depth = (out.view * Vec4(center, 1.0f)).z;
+    items_.push_back({mesh, model, renderer->color(), depth, firstBone,
+                      material != nullptr && material->unlit, transparent, visible, casts});
+  }
+}
+
+void FrameBuilder::group(FrameData& out) {
+  auto batchRuns = [&](std::vector<DrawBatch>& batches) {
+    for (std::uint32_t index : order_) {
+      const Item& item = items_[index];
+      const auto instance = static_cast<std::uint32_t>(out.instances.size());
+      out.instances.push_back({item.model, item.color});
+      if (!batches.empty()) {
+        DrawBatch& last = batches.back();
+        if (last.mesh == item.mesh && last.unlit == item.unlit &&
+            last.firstBone == DrawBatch::kNoBones && item.firstBone == DrawBatch::kNoBones) {
+          ++last.instanceCount;
+          continue;
+        }
+      }
+      batches.push_back({item.mesh, instance, 1, item.firstBone, item.unlit});
+    }
+  };
+  auto byMesh = [this](std::uint32_t a, std::uint32_t b) {
+    const Item& x = items_[a];
+    const Item& y = items_[b];
+    if (x.mesh != y.mesh) {
+      return std::less<const Mesh*>()(x.mesh, y.mesh);
+    }
+    if (x.unlit != y.unlit) {
+      return y.unlit;
+    }
+    return a < b;
+  };
+
+  order_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].visible && !items_[i].transparent) {
+      order_.push_back(i);
+    }
+  }
+  std::sort(order_.begin(), order_.end(), byMesh);
+  batchRuns(out.opaque);
+
+  order_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].casts) {
+      order_.push_back(i);
+    }
+  }
+  std::sort(order_.begin(), order_.end(), byMesh);
+  batchRuns(out.shadowCasters);
+
+  order_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].visible && items_[i].transparent) {
+      order_.push_back(i);
+    }
+  }
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return items_[a].depth != items_[b].depth ? items_[a].depth > items_[b].depth : a < b;
+  });
+  batchRuns(out.transparent);
+}
+
+void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
+  const RenderWorld* world = RenderWorld::find(scene);
+  if (world == nullptr) {
+    return;
+  }
+  const double now = scene.clock().time();
+  std::array<Vec3, TrailRenderer::kMaxPoints + 1> positions;
+  std::array<float, TrailRenderer::kMaxPoints + 1> ages;
+  std::array<Vec3, TrailRenderer::kMaxPoints + 1> sides;
+  for (const TrailRenderer* trail : world->trails()) {
+    const float lifetime = std::max(trail->time, 1e-4f);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < trail->pointCount(); ++i) {
+      const TrailRenderer::Point& p = trail->point(i);
+      positions[n] = p.position;
+      ages[n] = static_cast<float>(now - p.time) / lifetime;
+      ++n;
+    }
+    // The head follows the object between stored points.
+    const Vec3 head = trail->transform().position();
+    if (trail->emitting && (n == 0 || positions[n - 1] != head)) {
+      positions[n] = head;
+      ages[n] = 0.0f;
+      ++n;
+    }
+    if (n < 2) {
+      continue;
+    }
+    // Each point's half-width across the trail, facing the camera. Where the
+    // trail runs straight at the camera the side is undefined: borrow a neighbour's.
+    std::size_t firstValid = n;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3 along = positions[std::min(i + 1, n - 1)] - positions[i > 0 ? i - 1 : 0];
+      const Vec3 side = glm::cross(along, out.cameraPosition - positions[i]);
+      const float length = glm::length(side);
+      if (length > 1e-8f) {
+        const float t = std::clamp(ages[i], 0.0f, 1.0f);
+        sides[i] = side / length * (glm::mix(trail->startWidth, trail->endWidth, t) * 0.5f);
+        firstValid = std::min(firstValid, i);
+      } else {
+        sides[i] = i > 0 ? sides[i - 1] : Vec3(0.0f);
+      }
+    }
+    if (firstValid == n) {
+      continue;
+    }
+    for (std::size_t i = 0; i < firstValid; ++i) {
+      sides[i] = sides[firstValid];
+    }
+    const Vec4 color = trail->color();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      Vec4 ca = color;
+      Vec4 cb = color;
+      ca.w *= 1.0f - std::clamp(ages[i], 0.0f, 1.0f);
+      cb.w *= 1.0f - std::clamp(ages[i + 1], 0.0f, 1.0f);
+      pushQuad(out.sprites, positions[i] - sides[i], positions[i] + sides[i],
+               positions[i + 1] - sides[i + 1], positions[i + 1] + sides[i + 1], {0.0f, -1.0f},
+               {0.0f, 1.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}, packColor(ca), packColor(cb));
+    }
+  }
+}
+
+void FrameBuilder::addParticles(const Scene& scene, FrameData& out) {
+  const RenderWorld* world = RenderWorld::find(scene);
+  if (world == nullptr) {
+    return;
+  }
+  for (const ParticleEmitter* emitter : world->emitters()) {
+    for (std::size_t i = 0; i < emitter->aliveCount(); ++i) {
+      const ParticleEmitter::Particle& p = emitter->particle(i);
+      const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+      const float half = p.size * 0.5f * (1.0f - t * 0.7f);
+      Vec4 color = emitter->startColor;
+      color.w *= t < 0.6f ? 1.0f : (1.0f - t) / 0.4f;
+      const std::uint32_t packed = packColor(color);
+      const Vec3 r = cameraRight_ * half;
+      const Vec3 u = cameraUp_ * half;
+      pushQuad(out.sprites, p.position - r - u, p.position + r - u, p.position - r + u,
+               p.position + r + u, {-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f},
+               packed, packed);
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,477 @@
+#include "platform/render/gl/GlRenderBackend.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/Assert.h"
+#include "platform/render/Image.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/gl/Gl.h"
+
+namespace platform::gl {
+
+namespace {
+
+// Attribute slots shared by the shaders (layout locations).
+constexpr GLuint kPosition = 0;
+constexpr GLuint kNormal = 1;
+constexpr GLuint kBone = 2;
+constexpr GLuint kModel = 3;  // four columns: 3, 4, 5, 6
+constexpr GLuint kColor = 7;
+constexpr GLuint kSpriteUv = 1;
+constexpr GLuint kSpriteColor = 2;
+
+const void* byteOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
+}
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return true;
+}
+
+// Puts the defines right after the #version line, which must stay first.
+std::string withDefines(const std::string& source, const char* defines) {
+  const std::size_t lineEnd = source.find('\n');
+  if (lineEnd == std::string::npos) {
+    return source;
+  }
+  return source.substr(0, lineEnd + 1) + defines + source.substr(lineEnd + 1);
+}
+
+GLuint compile(GLenum kind, const std::string& source, const std::string& path,
+               std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = "shader " + path + " does not compile: " + log.data();
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// Bumped for every backend, so that a mesh uploaded by an earlier backend
+// (another context) is uploaded again rather than drawn with dead buffers.
+std::uint64_t nextBackendId = 1;
+
+struct GlMesh final : MeshGpuData {
+  GLuint vao = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLsizei indexCount = 0;
+  std::uint64_t backendId = 0;
+  std::shared_ptr<const bool> contextAlive;
+
+  ~GlMesh() override {
+    if (contextAlive != nullptr && *contextAlive) {
+      glDeleteVertexArrays(1, &vao);
+      glDeleteBuffers(1, &vertexBuffer);
+      glDeleteBuffers(1, &indexBuffer);
+    }
+  }
+};
+
+// A buffer refilled every frame; it grows to the largest frame seen and stays.
+struct StreamBuffer {
+  GLuint id = 0;
+  std::size_t capacity = 0;
+
+  void upload(const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    if (bytes > capacity) {
+      capacity = std::max(bytes, capacity * 2);
+    }
+    // A fresh store each frame so that the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+  }
+};
+
+struct Program {
+  GLuint id = 0;
+  GLint viewProjection = -1;
+  GLint shadowMatrix = -1;
+  GLint bones = -1;
+  GLint cameraPosition = -1;
+  GLint lightDirection = -1;
+  GLint lightColor = -1;
+  GLint ambient = -1;
+  GLint fogColor = -1;
+  GLint fog = -1;
+  GLint shadowMap = -1;
+  GLint shadowStrength = -1;
+  GLint shadowTexel = -1;
+  GLint unlit = -1;
+
+  void locate() {
+    viewProjection = glGetUniformLocation(id, "u_viewProjection");
+    shadowMatrix = glGetUniformLocation(id, "u_shadowMatrix");
+    bones = glGetUniformLocation(id, "u_bones");
+    cameraPosition = glGetUniformLocation(id, "u_cameraPosition");
+    lightDirection = glGetUniformLocation(id, "u_lightDirection");
+    lightColor = glGetUniformLocation(id, "u_lightColor");
+    ambient = glGetUniformLocation(id, "u_ambient");
+    fogColor = glGetUniformLocation(id, "u_fogColor");
+    fog = glGetUniformLocation(id, "u_fog");
+    shadowMap = glGetUniformLocation(id, "u_shadowMap");
+    shadowStrength = glGetUniformLocation(id, "u_shadowStrength");
+    shadowTexel = glGetUniformLocation(id, "u_shadowTexel");
+    unlit = glGetUniformLocation(id, "u_unlit");
+  }
+};
+
+}  // namespace
+
+struct GlRenderBackend::State {
+  std::uint64_t id = nextBackendId++;
+  std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
+  Program mesh;
+  Program skinnedMesh;
+  Program shadow;
+  Program skinnedShadow;
+  Program sprite;
+  StreamBuffer instances;
+  StreamBuffer sprites;
+  GLuint spriteVao = 0;
+  GLuint shadowTexture = 0;
+  GLuint shadowFramebuffer = 0;
+  int shadowMapSize = 2048;
+  int lastWidth = 0;
+  int lastHeight = 0;
+
+  ~State() {
+    for (Program* p : {&mesh, &skinnedMesh, &shadow, &skinnedShadow, &sprite}) {
+      glDeleteProgram(p->id);
+    }
+    glDeleteBuffers(1, &instances.id);
+    glDeleteBuffers(1, &sprites.id);
+    glDeleteVertexArrays(1, &spriteVao);
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    *contextAlive = false;
+  }
+
+  bool link(Program& program, const std::string& dir, const char* name, const char* defines,
+            std::string& error) {
+    const std::string vertexPath = dir + "/" + name + ".vert";
+    const std::string fragmentPath = dir + "/" + name + ".frag";
+    std::string vertexSource;
+    std::string fragmentSource;
+    for (const auto& [path, source] :
+         {std::pair{&vertexPath, &vertexSource}, std::pair{&fragmentPath, &fragmentSource}}) {
+      if (!readFile(*path, *source)) {
+        error = "shader file missing: " + *path + " (the game reads its shaders from " + dir + ")";
+        return false;
+      }
+    }
+    const GLuint vertex =
+        compile(GL_VERTEX_SHADER, withDefines(vertexSource, defines), vertexPath, error);
+    if (vertex == 0) {
+      return false;
+    }
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, withDefines(fragmentSource, defines), fragmentPath, error);
+    if (fragment == 0) {
+      glDeleteShader(vertex);
+      return false;
+    }
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vertex);
+    glAttachShader(program.id, fragment);
+    glLinkProgram(program.id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+      std::array<char, 2048> log{};
+      glGetProgramInfoLog(program.id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+      error = std::string("shaders ") + name + " do not link: " + log.data();
+      return false;
+    }
+    program.locate();
+    return true;
+  }
+
+  bool makeShadowMap() {
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+  }
+
+  void makeSpriteVao() {
+    glGenBuffers(1, &sprites.id);
+    glGenVertexArrays(1, &spriteVao);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, sprites.id);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(kSpriteUv);
+    glVertexAttribPointer(kSpriteUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(kSpriteColor);
+    glVertexAttribPointer(kSpriteColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          byteOffset(offsetof(SpriteVertex, color)));
+    glBindVertexArray(0);
+  }
+
+  GlMesh& meshBuffers(const Mesh& source) {
+    auto* existing = static_cast<GlMesh*>(source.gpuData());
+    if (existing != nullptr && existing->backendId == id &&
+        existing->uploadedRevision == source.revision()) {
+      return *existing;
+    }
+    auto uploaded = std::make_unique<GlMesh>();
+    GlMesh& m = *uploaded;
+    m.backendId = id;
+    m.contextAlive = contextAlive;
+    m.uploadedRevision = source.revision();
+    m.indexCount = static_cast<GLsizei>(source.indices().size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertexBuffer);
+    glGenBuffers(1, &m.indexBuffer);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices().size_bytes()),
+                 source.vertices().data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(kBone);
+    glVertexAttribPointer(kBone, 1, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(offsetof(MeshVertex, bone)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.indices().size_bytes()),
+                 source.indices().data(), GL_STATIC_DRAW);
+    // The per-copy attributes (model columns, colour) come from the instance
+    // buffer; each batch points them at its own range.
+    for (GLuint i = 0; i < 5; ++i) {
+      glEnableVertexAttribArray(kModel + i);
+      glVertexAttribDivisor(kModel + i, 1);
+    }
+    glBindVertexArray(0);
+    source.setGpuData(std::move(uploaded));
+    return m;
+  }
+
+  // Points the per-copy attributes of the bound vertex array at one batch.
+  void pointInstances(std::uint32_t firstInstance) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instances.id);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(
+          kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+          byteOffset(base + offsetof(InstanceData, model) + column * sizeof(Vec4)));
+    }
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(InstanceData, color)));
+  }
+
+  void drawBatches(const std::vector<DrawBatch>& batches, const std::vector<Mat4>& bones,
+                   Program& plain, Program& skinned, bool setUnlit) {
+    Program* current = nullptr;
+    for (const DrawBatch& batch : batches) {
+      const bool isSkinned = batch.firstBone != DrawBatch::kNoBones;
+      Program& program = isSkinned ? skinned : plain;
+      if (current != &program) {
+        glUseProgram(program.id);
+        current = &program;
+      }
+      if (isSkinned) {
+        const auto count = static_cast<GLsizei>(
+            std::min(batch.mesh->bones().size(), static_cast<std::size_t>(Mesh::kMaxBones)));
+        glUniformMatrix4fv(program.bones, count, GL_FALSE, &bones[batch.firstBone][0][0]);
+      }
+      if (setUnlit) {
+        glUniform1f(program.unlit, batch.unlit ? 1.0f : 0.0f);
+      }
+      GlMesh& m = meshBuffers(*batch.mesh);
+      glBindVertexArray(m.vao);
+      pointInstances(batch.firstInstance);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(batch.instanceCount));
+    }
+    glBindVertexArray(0);
+  }
+
+  void setFrameUniforms(Program& p, const FrameData& frame) const {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+    glUniform3fv(p.cameraPosition, 1, &frame.cameraPosition[0]);
+    glUniform3fv(p.lightDirection, 1, &frame.lightDirection[0]);
+    glUniform3fv(p.lightColor, 1, &frame.lightColor[0]);
+    glUniform3fv(p.ambient, 1, &frame.ambientColor[0]);
+    glUniform4fv(p.fogColor, 1, &frame.fogColor[0]);
+    glUniform3f(p.fog, frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
+    glUniform1i(p.shadowMap, 0);
+    glUniform1f(p.shadowStrength, frame.shadows ? frame.shadowStrength : 0.0f);
+    const float texel = 1.0f / static_cast<float>(shadowMapSize);
+    glUniform2f(p.shadowTexel, texel, texel);
+  }
+};
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const Settings& settings,
+                                                         std::string& error) {
+  auto state = std::make_unique<State>();
+  state->shadowMapSize = std::max(settings.shadowMapSize, 16);
+  const std::string& dir = settings.shaderDir;
+  if (!state->link(state->mesh, dir, "mesh", "", error) ||
+      !state->link(state->skinnedMesh, dir, "mesh", "#define SKINNED\n", error) ||
+      !state->link(state->shadow, dir, "shadow", "", error) ||
+      !state->link(state->skinnedShadow, dir, "shadow", "#define SKINNED\n", error) ||
+      !state->link(state->sprite, dir, "sprite", "", error)) {
+    return nullptr;
+  }
+  if (!state->makeShadowMap()) {
+    error = "cannot make the shadow map's framebuffer";
+    return nullptr;
+  }
+  glGenBuffers(1, &state->instances.id);
+  state->makeSpriteVao();
+  checkGl("setting up the GL backend");
+  const int shadowMapSize = state->shadowMapSize;
+  return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(state), shadowMapSize));
+}
+
+GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize)
+    : state_(std::move(state)), builder_(shadowMapSize) {}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+void GlRenderBackend::drawFrame(const Scene& scene, int width, int height) {
+  builder_.build(scene, width, height, frame_);
+  draw(frame_);
+}
+
+void GlRenderBackend::draw(const FrameData& frame) {
+  State& s = *state_;
+  s.lastWidth = frame.width;
+  s.lastHeight = frame.height;
+  s.instances.upload(frame.instances.data(), frame.instances.size() * sizeof(InstanceData));
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  // Triangles wind counter-clockwise seen from outside in a left-handed world,
+  // which puts them clockwise on screen: x right, y up, no mirror on the way.
+  glFrontFace(GL_CW);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  const bool shadows = frame.hasCamera && frame.shadows;
+  if (shadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+    glViewport(0, 0, s.shadowMapSize, s.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces into the map: the lit front faces then do not shadow themselves.
+    glCullFace(GL_FRONT);
+    for (Program* p : {&s.shadow, &s.skinnedShadow}) {
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+    }
+    s.drawBatches(frame.shadowCasters, frame.bones, s.shadow, s.skinnedShadow, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    checkGl("the shadow pass");
+  }
+
+  glViewport(0, 0, frame.width, frame.height);
+  glCullFace(GL_BACK);
+  glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!frame.hasCamera) {
+    return;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+  s.setFrameUniforms(s.mesh, frame);
+  s.setFrameUniforms(s.skinnedMesh, frame);
+  s.drawBatches(frame.opaque, frame.bones, s.mesh, s.skinnedMesh, true);
+  checkGl("the opaque pass");
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  s.drawBatches(frame.transparent, frame.bones, s.mesh, s.skinnedMesh, true);
+
+  if (!frame.sprites.empty()) {
+    glDisable(GL_CULL_FACE);
+    s.sprites.upload(frame.sprites.data(), frame.sprites.size() * sizeof(SpriteVertex));
+    s.setFrameUniforms(s.sprite, frame);
+    glBindVertexArray(s.spriteVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.sprites.size()));
+    glBindVertexArray(0);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  checkGl("the see-through pass");
+}
+
+bool GlRenderBackend::capture(Image& image) {
+  const State& s = *state_;
+  if (s.lastWidth <= 0 || s.lastHeight <= 0) {
+    return false;
+  }
+  image.width = s.lastWidth;
+  image.height = s.lastHeight;
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+  image.rgba.resize(rowBytes * static_cast<std::size_t>(image.height));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  checkGl("reading the frame back");
+  // GL rows run bottom up; pictures top down.
+  std::vector<std::uint8_t> row(rowBytes);
+  for (int y = 0; y < image.height / 2; ++y) {
+    std::uint8_t* top = image.rgba.data() + static_cast<std::size_t>(y) * rowBytes;
+    std::uint8_t* bottom =
+        image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * rowBytes;
+    std::copy(top, top + rowBytes, row.begin());
+    std::copy(bottom, bottom + rowBytes, top);
+    std::copy(row.begin(), row.end(), bottom);
+  }
+  return true;
+}
+
+}  // namespace platform::gl

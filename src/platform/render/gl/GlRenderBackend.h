@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/FrameData.h"
+#include "platform/render/RenderBackend.h"
+
+namespace platform::gl {
+
+/// Draws scenes with OpenGL ES 3.0 into the current context's default
+/// framebuffer: a window, or SDL's offscreen drawable.
+///
+/// What it does, in order, each frame:
+/// - builds the frame on the CPU (FrameBuilder), uploading meshes the first
+///   time they are seen (and again only when they change);
+/// - a shadow pass into a depth map from the light, when the light casts shadows;
+/// - opaque meshes, one instanced draw per mesh, then see-through meshes far
+///   to near, then trails and particles in one draw;
+/// - lighting: sun plus ambient, soft shadow taps, distance fog.
+/// No allocation once its buffers have grown to the scene's size.
+class GlRenderBackend final : public RenderBackend {
+ public:
+  struct Settings {
+    /// Folder of mesh.vert, mesh.frag, shadow.vert, shadow.frag, sprite.vert, sprite.frag.
+    std::string shaderDir;
+    int shadowMapSize = 2048;
+  };
+
+  /// Needs a current OpenGL ES 3.0 context (a GlWindow). Null with the reason
+  /// in `error` when a shader file is missing or does not compile.
+  [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(const Settings& settings,
+                                                               std::string& error);
+  ~GlRenderBackend() override;
+  GlRenderBackend(const GlRenderBackend&) = delete;
+  GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+  [[nodiscard]] std::string_view name() const noexcept override { return "gl"; }
+  void drawFrame(const Scene& scene, int width, int height) override;
+  /// Reads the pixels of the frame last drawn (before the window swaps).
+  bool capture(Image& image) override;
+
+  /// Draws a frame already built; drawFrame is build + draw.
+  void draw(const FrameData& frame);
+  /// The frame last built by drawFrame.
+  [[nodiscard]] const FrameData& lastFrame() const noexcept { return frame_; }
+
+ private:
+  struct State;
+  explicit GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize);
+
+  std::unique_ptr<State> state_;
+  FrameBuilder builder_;
+  FrameData frame_;
+};
+
+}  // namespace platform::gl

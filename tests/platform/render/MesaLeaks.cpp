@@ -1,0 +1,29 @@
+// Mesa's software GL keeps some memory for the life of the process (shader
+// compiler tables, LLVM state) and frees it nowhere we can reach. The leak
+// checker of the sanitizer build would report it at exit; these entries keep
+// it to our own code. Mesa's libraries stay loaded to the end so that the
+// checker can still name them.
+
+#include <dlfcn.h>
+
+#include <initializer_list>
+
+namespace {
+
+struct KeepMesaLoaded {
+  KeepMesaLoaded() {
+    for (const char* library : {"libEGL_mesa.so.0", "libLLVM-15.so.1", "libglapi.so.0"}) {
+      dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+    }
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+  }
+} keepMesaLoaded;
+
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa.so\n"
+         "leak:swrast_dri.so\n"
+         "leak:libLLVM\n"
+         "leak:libglapi.so\n";
+}
