@@ -1,0 +1,78 @@
+#include "platform/store/SettingsStore.h"
+
+#include <cstdio>
+
+namespace platform {
+
+StoreReport reportToStandardError() {
+  return [](const std::string& message) {
+    std::fprintf(stderr, "squadrun: %s\n", message.c_str());
+    std::fflush(stderr);
+  };
+}
+
+SettingsStore::SettingsStore(StoreReport report) : report_(std::move(report)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::hasKey(std::string_view key) const noexcept {
+  return entries_.find(key) != entries_.end();
+}
+
+std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t fallback) const noexcept {
+  const auto it = entries_.find(key);
+  return it != entries_.end() ? it->second.value : fallback;
+}
+
+void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    it = entries_.emplace(std::string(key), Entry{}).first;
+  }
+  it->second.value = value;
+  if (!it->second.unflushed) {
+    it->second.unflushed = true;
+    ++unflushed_;
+  }
+}
+
+bool SettingsStore::flush() {
+  if (unflushed_ == 0) {
+    return true;
+  }
+  changes_.clear();
+  for (const auto& [key, entry] : entries_) {
+    if (entry.unflushed) {
+      changes_.push_back({key, entry.value});
+    }
+  }
+  if (!commit(changes_)) {
+    return false;
+  }
+  for (auto& [key, entry] : entries_) {
+    entry.unflushed = false;
+  }
+  unflushed_ = 0;
+  return true;
+}
+
+std::vector<std::pair<std::string, std::int32_t>> SettingsStore::entries() const {
+  std::vector<std::pair<std::string, std::int32_t>> out;
+  out.reserve(entries_.size());
+  for (const auto& [key, entry] : entries_) {
+    out.emplace_back(key, entry.value);
+  }
+  return out;
+}
+
+void SettingsStore::loadValue(std::string key, std::int32_t value) {
+  entries_.insert_or_assign(std::move(key), Entry{value, false});
+}
+
+void SettingsStore::report(const std::string& message) const {
+  if (report_) {
+    report_(message);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/store/StoreFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <system_error>
+
+namespace platform::store_files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return std::string(text, length);
+}
+
+bool setIsFree(const fs::path& main) {
+  if (occupied(main)) {
+    return false;
+  }
+  for (std::string_view suffix : kSideSuffixes) {
+    if (occupied(sidePath(main, suffix))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path sidePath(const fs::path& main, std::string_view suffix) {
+  fs::path side = main;
+  side += std::string(suffix);
+  return side;
+}
+
+bool occupied(const fs::path& path) noexcept {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+MovedAside moveAside(const fs::path& main) {
+  MovedAside moved;
+  const std::string base = main.string() + ".damaged-" + utcStamp();
+  moved.path = base;
+  // Two damaged stores within one second get numbered names.
+  for (int n = 2; !setIsFree(moved.path); ++n) {
+    moved.path = base + "-" + std::to_string(n);
+  }
+  std::error_code error;
+  if (occupied(main)) {
+    fs::rename(main, moved.path, error);
+    if (error) {
+      moved.error = "cannot rename " + main.string() + ": " + error.message();
+      return moved;
+    }
+  }
+  for (std::string_view suffix : kSideSuffixes) {
+    const fs::path side = sidePath(main, suffix);
+    if (!occupied(side)) {
+      continue;
+    }
+    fs::rename(side, sidePath(moved.path, suffix), error);
+    if (error) {
+      moved.error = "cannot rename " + side.string() + ": " + error.message();
+      return moved;
+    }
+    moved.sides.emplace_back(suffix);
+  }
+  syncFolder(main.parent_path());
+  return moved;
+}
+
+void syncFolder(const fs::path& folder) noexcept {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    static_cast<void>(::fsync(fd));
+    ::close(fd);
+  }
+}
+
+}  // namespace platform::store_files
