@@ -68,6 +68,12 @@ bool childLayersMeet(const btCollisionShape* a, const btCollisionShape* b) {
   return static_cast<const LayerTable*>(table)->collides(a->getUserIndex(), b->getUserIndex());
 }
 
+std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase->m_deferedcollide = true;
+  return broadphase;
+}
+
 Vec3 halfExtentsOf(const Collider::Box& box, const Transform& transform) noexcept {
   const Vec3 half = glm::abs(box.size * transform.lossyScale()) * 0.5f;
   return glm::max(half, Vec3(kMinHalfExtent));
@@ -92,7 +98,7 @@ BulletWorld::BulletWorld(Scene& scene)
       gravity_(0.0f, PhysicsWorld::kDefaultGravity, 0.0f),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(makeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<ContactFilter>()),
       emptyShape_(std::make_unique<btEmptyShape>()) {
@@ -299,7 +305,7 @@ void BulletWorld::syncBodies() {
       if (component.settingsChanged_) {
         applySettings(body);
       }
-      if (transform.revision() != body.revision) {
+      if (body.inWorld && transform.revision() != body.revision) {
         const Pose pose = framePose(transform);
         if (!pose.near(Pose::from(body.rigid->getWorldTransform()))) {
           body.rigid->setCenterOfMassTransform(pose.toBullet());
@@ -354,8 +360,12 @@ void BulletWorld::markSubtree(Object& root) {
 BodyRecord* BulletWorld::findOwner(const Collider& collider) const noexcept {
   for (const Object* object = &collider.object(); object != nullptr; object = object->parent()) {
     for (const auto& component : object->components()) {
-      const auto* body = dynamic_cast<const Rigidbody*>(component.get());
-      if (body != nullptr && body->record_ != nullptr && body->record_->active) {
+      // Rigidbody is final: comparing the type is enough, and cheaper than a cast.
+      if (&component->type() != &componentType<Rigidbody>()) {
+        continue;
+      }
+      const auto* body = static_cast<const Rigidbody*>(component.get());
+      if (body->record_ != nullptr && body->record_->active) {
         return body->record_;
       }
     }

@@ -33,6 +33,11 @@ Rigidbody* bodyOf(const ColliderRecord& record) noexcept {
   return record.owner != nullptr ? record.owner->body : nullptr;
 }
 
+bool meet(const ColliderRecord* a, const ColliderRecord* b, const LayerTable& layers) noexcept {
+  return a != nullptr && b != nullptr && a != b && a->collider != nullptr &&
+         b->collider != nullptr && layers.collides(a->layer, b->layer);
+}
+
 }  // namespace
 
 bool stillInPlay(const Collider* collider, const Ref<Rigidbody>& body) noexcept {
@@ -61,39 +66,28 @@ void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers)
     if (proxy0 == nullptr || proxy1 == nullptr) {
       continue;
     }
+    // The points of a manifold name one pair of colliders as a rule; the pair is
+    // looked up again only when a point names another one.
+    const ColliderRecord* record0 = nullptr;
+    const ColliderRecord* record1 = nullptr;
     for (int i = 0; i < count; ++i) {
       const btManifoldPoint& point = manifold->getContactPoint(i);
-      const ColliderRecord* record0 = proxy0->colliderFor(point.m_index0);
-      const ColliderRecord* record1 = proxy1->colliderFor(point.m_index1);
-      if (record0 == nullptr || record1 == nullptr || record0->collider == nullptr ||
-          record1->collider == nullptr || record0 == record1 ||
-          !layers.collides(record0->layer, record1->layer)) {
+      const bool samePair = i > 0 && point.m_index0 == manifold->getContactPoint(i - 1).m_index0 &&
+                            point.m_index1 == manifold->getContactPoint(i - 1).m_index1;
+      if (!samePair) {
+        record0 = proxy0->colliderFor(point.m_index0);
+        record1 = proxy1->colliderFor(point.m_index1);
+        if (!meet(record0, record1, layers)) {
+          record0 = nullptr;
+        }
+      }
+      if (record0 == nullptr) {
         continue;
       }
-      // Bullet's normal points from the manifold's second object toward its first.
-      Touch touch;
-      touch.trigger = record0->trigger || record1->trigger;
-      touch.point = toVec3((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-      touch.separation = point.getDistance();
-      const Vec3 normalToward0 = toVec3(point.m_normalWorldOnB);
-      const std::uint64_t key0 = keyOf(*record0->collider);
-      const std::uint64_t key1 = keyOf(*record1->collider);
-      if (key0 < key1) {
-        touch.key = {key0, key1};
-        touch.a = record0->collider;
-        touch.b = record1->collider;
-        touch.bodyA = bodyOf(*record0);
-        touch.bodyB = bodyOf(*record1);
-        touch.normalTowardA = normalToward0;
-      } else {
-        touch.key = {key1, key0};
-        touch.a = record1->collider;
-        touch.b = record0->collider;
-        touch.bodyA = bodyOf(*record1);
-        touch.bodyB = bodyOf(*record0);
-        touch.normalTowardA = -normalToward0;
+      if (samePair && (record0->trigger || record1->trigger)) {
+        continue;  // a trigger contact reports no points: one touch is enough
       }
-      touches_.push_back(touch);
+      addTouch(point, *record0, *record1);
     }
   }
   std::sort(touches_.begin(), touches_.end(),
@@ -122,6 +116,28 @@ void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers)
     first = end;
   }
   std::swap(previous_, current_);
+}
+
+void ContactTracker::addTouch(const btManifoldPoint& point, const ColliderRecord& record0,
+                              const ColliderRecord& record1) {
+  // Bullet's normal points from the manifold's second object toward its first.
+  Touch touch;
+  touch.trigger = record0.trigger || record1.trigger;
+  touch.point = toVec3((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+  touch.separation = point.getDistance();
+  const Vec3 normalToward0 = toVec3(point.m_normalWorldOnB);
+  const std::uint64_t key0 = keyOf(*record0.collider);
+  const std::uint64_t key1 = keyOf(*record1.collider);
+  const bool inOrder = key0 < key1;
+  const ColliderRecord& a = inOrder ? record0 : record1;
+  const ColliderRecord& b = inOrder ? record1 : record0;
+  touch.key = inOrder ? PairKey{key0, key1} : PairKey{key1, key0};
+  touch.a = a.collider;
+  touch.b = b.collider;
+  touch.bodyA = bodyOf(a);
+  touch.bodyB = bodyOf(b);
+  touch.normalTowardA = inOrder ? normalToward0 : -normalToward0;
+  touches_.push_back(touch);
 }
 
 void ContactTracker::deliver() {

@@ -9,6 +9,7 @@
 #include "platform/physics/Collision.h"
 
 class btDispatcher;
+class btManifoldPoint;
 
 namespace platform {
 class Behaviour;
@@ -17,6 +18,8 @@ class Object;
 }  // namespace platform
 
 namespace platform::physics_detail {
+
+struct ColliderRecord;
 
 /// Tracks which pairs of colliders touch from one step to the next. A pair is
 /// named by the two colliders' handles, so a body rebuilt inside Bullet or a
@@ -62,6 +65,8 @@ class ContactTracker {
     std::uint32_t touchCount = 0;
   };
 
+  void addTouch(const btManifoldPoint& point, const ColliderRecord& record0,
+                const ColliderRecord& record1);
   void deliverSide(const Enter& enter, Collider& self, const Ref<Rigidbody>& selfBody,
                    Collider& other, const Ref<Rigidbody>& otherBody, float normalSign);
   void callBehaviours(Object& receiver, const Enter& enter, Collider& self,
