@@ -7,15 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-bool isValidBox(const Collider::Box& box) noexcept {
-  return isFinite(box.center) && isFinite(box.size) && box.size.x > 0.0f && box.size.y > 0.0f &&
-         box.size.z > 0.0f;
-}
-
-}  // namespace
-
 Collider::~Collider() {
   if (record_ != nullptr) {
     if (PhysicsWorld* world = scene().system<PhysicsWorld>()) {
@@ -32,14 +23,19 @@ void Collider::setTrigger(bool trigger) noexcept {
   isTrigger_ = trigger;
 }
 
+bool Collider::hasValidBox() const noexcept {
+  const Box box = localBox();
+  return isFinite(box.center) && isFinite(box.size) && box.size.x > 0.0f && box.size.y > 0.0f &&
+         box.size.z > 0.0f;
+}
+
 Rigidbody* Collider::attachedRigidbody() const noexcept {
   return record_ != nullptr && record_->owner != nullptr ? record_->owner->body : nullptr;
 }
 
 void Collider::onEnable() {
   // Scene data may hold a bad box; it never reaches the world.
-  if (!SR_CHECK(isValidBox(localBox()),
-                "a box collider needs a finite centre and a size above 0")) {
+  if (!SR_CHECK(hasValidBox(), "a box collider needs a finite centre and a size above 0")) {
     return;
   }
   if (record_ == nullptr) {

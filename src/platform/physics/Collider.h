@@ -40,6 +40,8 @@ class Collider : public Component {
     Vec3 size{1.0f};
   };
   [[nodiscard]] virtual Box localBox() const noexcept = 0;
+  /// A finite centre and a size above 0 on every axis: what the world accepts.
+  [[nodiscard]] bool hasValidBox() const noexcept;
 
  protected:
   Collider() = default;

@@ -19,20 +19,30 @@ class BulletWorld;
 /// adds it; game code rarely needs it beyond gravity.
 ///
 /// Each physics step (phase 2 of the frame, after the behaviours' per-step
-/// calls): moved transforms and changed settings go into the world, the world
-/// steps once by the fixed step, dynamic bodies write their poses back, and the
-/// contacts that began in this step are delivered, enter only:
-/// - a collision reaches the live behaviours on both colliders' objects and on
-///   their bodies' objects, with the contact points of that pair of colliders;
+/// calls): what changed in the scene goes into the world (moved transforms,
+/// colliders and bodies switched on or off, added, removed or re-parented, new
+/// settings and velocities), the world steps once by the fixed step, dynamic
+/// bodies write their poses and velocities back, and the contacts that began in
+/// this step are delivered, enter only:
+/// - a collision reaches the live behaviours on each collider's object and on
+///   its body's object, with the contact points of that pair of colliders;
 /// - a trigger contact (either collider a trigger) reaches the same behaviours
 ///   with the other collider.
-/// A pair of colliders that stays in touch is reported once; after they part,
-/// a new touch is reported again. Static colliders do not meet each other until
-/// one of them has been moved by its transform.
+/// A contact is a pair of colliders: a body touching something with two of its
+/// colliders brings two calls. A pair that stays in touch is reported once;
+/// after it parts, a new touch is reported again. Live behaviours hear of
+/// contacts from the step they become live, even before their first run.
+///
+/// Who meets whom: the layer matrix first. Static colliders (no body above
+/// them) do not meet each other, so a level's blocks and walls standing in one
+/// another stay quiet; one that its transform has moved counts as moving from
+/// then on and meets static ones too. Bodies, kinematic or dynamic, and their
+/// triggers meet everything the matrix allows, except their own colliders.
 ///
 /// While contacts are delivered, a collider, body or object that a callback
-/// removes or switches off gets no further calls, and contacts that involve it
-/// are dropped for the rest of the step.
+/// removes or switches off gets no further calls, and the contacts that involve
+/// it are dropped for the rest of the step (also the other half of a contact
+/// whose first half removed it: the order of the two halves is not fixed).
 class PhysicsWorld final : public SceneSystem {
  public:
   static constexpr float kDefaultGravity = -9.81f;

@@ -19,9 +19,10 @@ class BulletWorld;
 /// kinematic body is moved by its transform only and pushes dynamic bodies
 /// aside. Writing the transform of either kind moves the body.
 ///
-/// Every setting takes effect at the next physics step. Destroying the component
-/// removes the body at once from the simulation and the contacts; the object and
-/// its colliders stay (as static colliders).
+/// Every setting takes effect at the next physics step. Bodies never fall
+/// asleep. Destroying the component takes the body out of the contacts at once
+/// and out of the simulation at the next step; the object and its colliders stay
+/// (as static colliders).
 class Rigidbody final : public Component {
   SR_COMPONENT(Rigidbody, Component)
 

@@ -21,6 +21,21 @@ TEST_F(Contacts, AFallingBoxComesToRestOnTheFloorAndReportsOneCollision) {
   EXPECT_NEAR(rigidbody.velocity().y, 0.0f, 0.05f);
 }
 
+TEST_F(Contacts, ARestingBodyThatGainsAColliderDoesNotReportTheFloorAgain) {
+  box("floor", {0.0f, 0.0f, 0.0f}, {20.0f, 1.0f, 20.0f});
+  Object& player = scene.createObject("player");
+  player.transform().setPosition({0.0f, 1.5f, 0.0f});
+  body(player, false, true);
+  listen(player);
+  box("lead", Vec3(0.0f), Vec3(1.0f), false, &player);
+  run(60);
+  ASSERT_EQ(count("player:collision:floor"), 1u);
+
+  box("newcomer", {3.0f, 2.0f, 0.0f}, Vec3(1.0f), false, &player);  // up in the air
+  run(30);
+  EXPECT_EQ(count("player:collision:floor"), 1u) << "the lead stayed on the floor throughout";
+}
+
 TEST_F(Contacts, CollisionPointsFaceTheirOwnSideAndNameBothColliders) {
   Object& floor = box("floor", {0.0f, 0.0f, 0.0f}, {20.0f, 1.0f, 20.0f});
   ContactLog& floorLog = listen(floor);
@@ -152,6 +167,7 @@ TEST_F(Contacts, ATriggerOnABodyReachesTheBodysObjectToo) {
   ContactLog& playerLog = listen(player);
   Object& feet = box("feet", Vec3(0.0f), Vec3(0.5f), true, &player);
   listen(feet);
+  listen(box("chest", Vec3(0.0f), Vec3(0.5f), false, &player));  // the same body: never meets
   Object& platformEnd = box("platformEnd", {0.0f, 0.0f, 2.0f}, Vec3(1.0f), true);
   listen(platformEnd);
 
@@ -159,9 +175,12 @@ TEST_F(Contacts, ATriggerOnABodyReachesTheBodysObjectToo) {
   playerLog.onEnter = [&](ContactLog&, Collider& other) { entered = &other; };
   player.transform().setPosition({0.0f, 0.0f, 2.0f});
   run(2);
-  EXPECT_EQ(count("player:trigger:platformEnd"), 1u);
+  EXPECT_EQ(count("player:trigger:platformEnd"), 2u) << "once for each of its colliders";
   EXPECT_EQ(count("feet:trigger:platformEnd"), 1u);
   EXPECT_EQ(count("platformEnd:trigger:feet"), 1u);
+  EXPECT_EQ(count("platformEnd:trigger:chest"), 1u);
+  EXPECT_EQ(count("feet:trigger:chest"), 0u);
+  EXPECT_EQ(count("chest:trigger:feet"), 0u);
   EXPECT_EQ(entered, platformEnd.getComponent<BoxCollider>());
 }
 
@@ -231,6 +250,26 @@ TEST_F(Contacts, LayersExcludedByTheMatrixNeverMeet) {
   body(drop, false, true);
   run(50);
   EXPECT_LT(drop.transform().position().y, -3.0f);
+}
+
+TEST_F(Contacts, TheCollidersOfOneBodyKeepTheirOwnLayers) {
+  constexpr int kGhost = 5;
+  constexpr int kWall = 6;
+  scene.layers().setCollides(kGhost, kWall, false);
+  Object& player = scene.createObject("player");
+  body(player);
+  player.addComponent<SteadyVelocity>().velocity = {0.0f, 0.0f, 5.0f};
+  listen(player);
+  Object& ghost = box("ghost", {0.0f, 0.0f, 0.0f}, Vec3(0.5f), false, &player);
+  ghost.setLayer(kGhost);
+  box("solid", {0.0f, 0.0f, -20.0f}, Vec3(0.5f), false, &player);
+  box("wall", {0.0f, 0.0f, 3.0f}, {4.0f, 4.0f, 0.5f}).setLayer(kWall);
+  box("post", {0.0f, 0.0f, -14.0f}, Vec3(0.5f));
+
+  run(75);  // 7.5 units: the ghost passes the wall, the solid one reaches the post
+  EXPECT_EQ(count("player:collision:wall"), 0u);
+  EXPECT_GT(ghost.transform().position().z, 5.0f) << "the wall did not stop the ghost";
+  EXPECT_EQ(count("player:collision:post"), 1u);
 }
 
 TEST_F(Contacts, ALayerChangedAtRunTimeTakesEffect) {

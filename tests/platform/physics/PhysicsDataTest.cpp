@@ -78,6 +78,22 @@ TEST_F(PhysicsData, ATemplateSceneHasNoPhysics) {
   EXPECT_EQ(copy.getComponent<BoxCollider>()->attachedRigidbody(), copy.getComponent<Rigidbody>());
 }
 
+TEST_F(PhysicsData, ABoxWrittenPastItsSettersNeverReachesTheWorld) {
+  Object& crate = box("crate", Vec3(0.0f));
+  auto& collider = *crate.getComponent<BoxCollider>();
+  run(1);
+  ASSERT_EQ(PhysicsWorld::of(scene).colliderCount(), 1u);
+  Vec3& size = *static_cast<Vec3*>(collider.type().field("size")->in(collider));
+  size = Vec3(1.0f, 0.0f, 1.0f);
+  crate.transform().setPosition({1.0f, 0.0f, 0.0f});
+  run(1);
+  EXPECT_EQ(PhysicsWorld::of(scene).colliderCount(), 0u);
+  size = Vec3(1.0f);
+  crate.transform().setPosition({2.0f, 0.0f, 0.0f});
+  run(1);
+  EXPECT_EQ(PhysicsWorld::of(scene).colliderCount(), 1u);
+}
+
 #ifndef NDEBUG
 using PhysicsDataDeathTest = PhysicsScene;
 

@@ -52,12 +52,18 @@ TEST_F(Bodies, AKinematicBodyFollowsItsTransformAndPushesDynamicOnesAside) {
   Object& pusher = box("pusher", {0.0f, 0.0f, 0.0f});
   Rigidbody& kinematic = body(pusher, true, true);
   kinematic.setVelocity({0.0f, 0.0f, 100.0f});  // a kinematic body does not use it
+  listen(pusher);
   Object& crate = box("crate", {0.0f, 0.0f, 2.0f});
   body(crate);
   pusher.addComponent<FrameMover>().speed = {0.0f, 0.0f, 2.0f};
+  box("wall", {3.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 4.0f});  // static, off to the side
 
   run(50);
-  EXPECT_NEAR(pusher.transform().position().z, 2.0f, 0.05f);
+  EXPECT_EQ(count("pusher:collision:crate"), 1u);
+  EXPECT_EQ(count("pusher:collision:wall"), 0u);
+  pusher.transform().setPosition({2.6f, 0.0f, 1.0f});
+  run(1);
+  EXPECT_EQ(count("pusher:collision:wall"), 1u) << "a kinematic body meets static colliders";
   EXPECT_FLOAT_EQ(pusher.transform().position().y, 0.0f) << "no gravity on a kinematic body";
   EXPECT_GT(crate.transform().position().z, 2.9f) << "pushed ahead of the pusher";
 }

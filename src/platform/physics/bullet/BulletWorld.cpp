@@ -252,6 +252,13 @@ void BulletWorld::syncColliders() {
         trigger == record.trigger) {
       continue;  // the common case: a collider that stands still
     }
+    if (!collider->hasValidBox()) {
+      // Only a box written past its setters gets here; it never reaches Bullet.
+      if (placed) {
+        unplace(record);
+      }
+      continue;
+    }
 
     // Moving re-parents too (the revision moves on), so the body is looked up again.
     BodyRecord* owner =
