@@ -1,0 +1,321 @@
+#include "platform/fx/Solid.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/fx/CapTriangulation.h"
+#include "platform/render/Mesh.h"
+
+namespace platform::fx {
+
+namespace {
+
+struct PositionKey {
+  std::array<std::uint32_t, 3> bits;
+  bool operator==(const PositionKey&) const = default;
+};
+struct PositionHash {
+  std::size_t operator()(const PositionKey& k) const noexcept {
+    return (static_cast<std::size_t>(k.bits[0]) * 73856093u) ^
+           (static_cast<std::size_t>(k.bits[1]) * 19349663u) ^
+           (static_cast<std::size_t>(k.bits[2]) * 83492791u);
+  }
+};
+
+PositionKey keyOf(const Vec3& p) {
+  PositionKey key{};
+  for (int i = 0; i < 3; ++i) {
+    const float value = p[i] == 0.0f ? 0.0f : p[i];  // -0 and +0 are one place
+    std::memcpy(&key.bits[static_cast<std::size_t>(i)], &value, sizeof(float));
+  }
+  return key;
+}
+
+std::uint64_t edgeKey(std::uint32_t a, std::uint32_t b) {
+  return a < b ? (static_cast<std::uint64_t>(a) << 32) | b
+               : (static_cast<std::uint64_t>(b) << 32) | a;
+}
+
+// One half of a cut being built: the input corners it uses and the cut points.
+struct Half {
+  Solid& solid;
+  std::vector<std::uint32_t> fromInput;  // input index -> index in solid, or kNone
+  std::vector<std::uint32_t> fromCut;    // cut point -> index in solid, or kNone
+
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+
+  std::uint32_t input(const Solid& source, std::uint32_t i) {
+    if (fromInput[i] == kNone) {
+      fromInput[i] = static_cast<std::uint32_t>(solid.positions.size());
+      solid.positions.push_back(source.positions[i]);
+    }
+    return fromInput[i];
+  }
+  std::uint32_t cut(const std::vector<Vec3>& cutPoints, std::uint32_t c) {
+    if (c >= fromCut.size()) {
+      fromCut.resize(c + 1, kNone);
+    }
+    if (fromCut[c] == kNone) {
+      fromCut[c] = static_cast<std::uint32_t>(solid.positions.size());
+      solid.positions.push_back(cutPoints[c]);
+    }
+    return fromCut[c];
+  }
+  void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    solid.triangles.push_back(a);
+    solid.triangles.push_back(b);
+    solid.triangles.push_back(c);
+  }
+};
+
+// A corner of a triangle, either an input corner or a cut point.
+struct Corner {
+  bool isCut;
+  std::uint32_t index;
+};
+
+}  // namespace
+
+double Solid::volume() const noexcept {
+  double v = 0.0;
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const glm::dvec3 a(positions[triangles[t]]);
+    const glm::dvec3 b(positions[triangles[t + 1]]);
+    const glm::dvec3 c(positions[triangles[t + 2]]);
+    v += glm::dot(a, glm::cross(b, c));
+  }
+  return v / 6.0;
+}
+
+Vec3 Solid::centroid() const noexcept {
+  glm::dvec3 sum(0.0);
+  double total = 0.0;
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const glm::dvec3 a(positions[triangles[t]]);
+    const glm::dvec3 b(positions[triangles[t + 1]]);
+    const glm::dvec3 c(positions[triangles[t + 2]]);
+    const double v = glm::dot(a, glm::cross(b, c));  // six times the tetrahedron to the origin
+    sum += (a + b + c) * (v / 4.0);
+    total += v;
+  }
+  if (std::abs(total) < 1e-18) {
+    Vec3 low;
+    Vec3 high;
+    boundingBox(low, high);
+    return (low + high) * 0.5f;
+  }
+  return Vec3(sum / total);
+}
+
+void Solid::boundingBox(Vec3& low, Vec3& high) const noexcept {
+  low = high = positions.empty() ? Vec3(0.0f) : positions.front();
+  for (const Vec3& p : positions) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+}
+
+Solid solidFromMesh(const Mesh& mesh) {
+  Solid solid;
+  std::unordered_map<PositionKey, std::uint32_t, PositionHash> welded;
+  std::vector<std::uint32_t> remap;
+  remap.reserve(mesh.vertices().size());
+  for (const MeshVertex& v : mesh.vertices()) {
+    const auto [it, added] =
+        welded.emplace(keyOf(v.position), static_cast<std::uint32_t>(solid.positions.size()));
+    if (added) {
+      solid.positions.push_back(v.position);
+    }
+    remap.push_back(it->second);
+  }
+  for (std::uint32_t index : mesh.indices()) {
+    solid.triangles.push_back(remap[index]);
+  }
+  return solid;
+}
+
+std::shared_ptr<Mesh> meshFromSolid(const Solid& solid, const Vec3& origin) {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  vertices.reserve(solid.triangles.size());
+  indices.reserve(solid.triangles.size());
+  for (std::size_t t = 0; t + 2 < solid.triangles.size(); t += 3) {
+    const Vec3 a = solid.positions[solid.triangles[t]] - origin;
+    const Vec3 b = solid.positions[solid.triangles[t + 1]] - origin;
+    const Vec3 c = solid.positions[solid.triangles[t + 2]] - origin;
+    const Vec3 face = glm::cross(b - a, c - a);
+    const float length = glm::length(face);
+    const Vec3 normal = length > 0.0f ? face / length : kUp;
+    for (const Vec3& p : {a, b, c}) {
+      indices.push_back(static_cast<std::uint32_t>(vertices.size()));
+      vertices.push_back({p, normal, 0.0f});
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->setGeometry(std::move(vertices), std::move(indices));
+  return mesh;
+}
+
+bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above) {
+  below = {};
+  above = {};
+  auto fail = [&] {
+    below = {};
+    above = {};
+    return false;
+  };
+  const std::size_t count = solid.positions.size();
+  if (count == 0) {
+    return false;
+  }
+  Vec3 low;
+  Vec3 high;
+  solid.boundingBox(low, high);
+  // Corners this close to the plane would make slivers; the caller tries another plane.
+  const float tooClose = 1e-5f * std::max(glm::length(high - low), 1e-6f);
+  std::vector<float> distance(count);
+  bool anyBelow = false;
+  bool anyAbove = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    distance[i] = glm::dot(plane.normal, solid.positions[i]) - plane.offset;
+    if (std::abs(distance[i]) < tooClose) {
+      return false;
+    }
+    (distance[i] < 0.0f ? anyBelow : anyAbove) = true;
+  }
+  if (!anyBelow || !anyAbove) {
+    return false;
+  }
+
+  // One point per cut edge, computed from the edge's ends in a fixed order so
+  // that both triangles on the edge get the very same point.
+  std::vector<Vec3> cutPoints;
+  std::unordered_map<std::uint64_t, std::uint32_t> cutOfEdge;
+  auto cutPoint = [&](std::uint32_t a, std::uint32_t b) {
+    const auto [it, added] =
+        cutOfEdge.emplace(edgeKey(a, b), static_cast<std::uint32_t>(cutPoints.size()));
+    if (added) {
+      const std::uint32_t first = std::min(a, b);
+      const std::uint32_t second = std::max(a, b);
+      const float t = distance[first] / (distance[first] - distance[second]);
+      const Vec3& p = solid.positions[first];
+      cutPoints.push_back(p + (solid.positions[second] - p) * t);
+    }
+    return it->second;
+  };
+
+  Half halves[2] = {{below, std::vector<std::uint32_t>(count, Half::kNone), {}},
+                    {above, std::vector<std::uint32_t>(count, Half::kNone), {}}};
+  // The cap of the lower half, as directed edges between cut points; the cap
+  // runs each edge the other way round from the cut surface beside it.
+  std::unordered_map<std::uint32_t, std::uint32_t> capNext;
+  bool manifold = true;
+
+  auto corner = [&](Half& half, const Corner& c) {
+    return c.isCut ? half.cut(cutPoints, c.index) : half.input(solid, c.index);
+  };
+  for (std::size_t t = 0; t + 2 < solid.triangles.size(); t += 3) {
+    const std::uint32_t v[3] = {solid.triangles[t], solid.triangles[t + 1], solid.triangles[t + 2]};
+    const bool side[3] = {distance[v[0]] > 0.0f, distance[v[1]] > 0.0f, distance[v[2]] > 0.0f};
+    if (side[0] == side[1] && side[1] == side[2]) {
+      Half& half = halves[side[0] ? 1 : 0];
+      half.triangle(half.input(solid, v[0]), half.input(solid, v[1]), half.input(solid, v[2]));
+      continue;
+    }
+    // Turn the triangle so that its lone corner (alone on its side) comes first.
+    int lone = 0;
+    if (side[1] != side[0] && side[1] != side[2]) {
+      lone = 1;
+    } else if (side[2] != side[0] && side[2] != side[1]) {
+      lone = 2;
+    }
+    const std::uint32_t a = v[lone];
+    const std::uint32_t b = v[(lone + 1) % 3];
+    const std::uint32_t c = v[(lone + 2) % 3];
+    const std::uint32_t ab = cutPoint(a, b);
+    const std::uint32_t ac = cutPoint(a, c);
+    Half& loneHalf = halves[side[lone] ? 1 : 0];
+    Half& pairHalf = halves[side[lone] ? 0 : 1];
+    loneHalf.triangle(corner(loneHalf, {false, a}), corner(loneHalf, {true, ab}),
+                      corner(loneHalf, {true, ac}));
+    pairHalf.triangle(corner(pairHalf, {true, ab}), corner(pairHalf, {false, b}),
+                      corner(pairHalf, {false, c}));
+    pairHalf.triangle(corner(pairHalf, {true, ab}), corner(pairHalf, {false, c}),
+                      corner(pairHalf, {true, ac}));
+    // The lone triangle runs ab -> ac along the plane, the pair ac -> ab. The
+    // lower cap runs against the lower half's edge.
+    const bool loneIsBelow = !side[lone];
+    const std::uint32_t from = loneIsBelow ? ac : ab;
+    const std::uint32_t to = loneIsBelow ? ab : ac;
+    manifold = capNext.emplace(from, to).second && manifold;
+  }
+  if (!manifold) {
+    return fail();
+  }
+  // Two cut points in one place (the plane grazing a sliver) would make the
+  // halves look open to anything that joins corners by position; take another plane.
+  {
+    std::unordered_map<PositionKey, std::uint32_t, PositionHash> seen;
+    for (const Vec3& p : solid.positions) {
+      seen.emplace(keyOf(p), 0u);
+    }
+    for (const Vec3& p : cutPoints) {
+      if (!seen.emplace(keyOf(p), 0u).second) {
+        return fail();
+      }
+    }
+  }
+
+  // Chain the cap edges into closed outlines.
+  std::vector<Loop> loops;
+  std::unordered_map<std::uint32_t, bool> used;
+  for (const auto& [start, next] : capNext) {
+    if (used[start]) {
+      continue;
+    }
+    Loop loop;
+    std::uint32_t at = start;
+    while (!used[at]) {
+      used[at] = true;
+      loop.push_back(at);
+      const auto it = capNext.find(at);
+      if (it == capNext.end()) {
+        return fail();  // an outline that does not close: the solid was not closed
+      }
+      at = it->second;
+    }
+    if (at != start) {
+      return fail();
+    }
+    loops.push_back(std::move(loop));
+  }
+
+  // Flat coordinates in the plane with u x v = normal, so the lower cap's
+  // outward normal (+normal) is counter-clockwise in (u, v).
+  const glm::dvec3 n(plane.normal);
+  const glm::dvec3 helper = std::abs(n.x) < 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
+  const glm::dvec3 u = glm::normalize(glm::cross(helper, n));
+  const glm::dvec3 w = glm::cross(n, u);
+  std::vector<glm::dvec2> flat(cutPoints.size());
+  for (std::size_t i = 0; i < cutPoints.size(); ++i) {
+    const glm::dvec3 p(cutPoints[i]);
+    flat[i] = {glm::dot(p, u), glm::dot(p, w)};
+  }
+  std::vector<std::uint32_t> cap;
+  if (!triangulateCap(flat, loops, cap)) {
+    return fail();
+  }
+  for (std::size_t i = 0; i + 2 < cap.size(); i += 3) {
+    Half& lower = halves[0];
+    lower.triangle(lower.cut(cutPoints, cap[i]), lower.cut(cutPoints, cap[i + 1]),
+                   lower.cut(cutPoints, cap[i + 2]));
+    Half& upper = halves[1];
+    upper.triangle(upper.cut(cutPoints, cap[i]), upper.cut(cutPoints, cap[i + 2]),
+                   upper.cut(cutPoints, cap[i + 1]));
+  }
+  return true;
+}
+
+}  // namespace platform::fx

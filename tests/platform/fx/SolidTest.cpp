@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/fx/Shatter.h"
+#include "platform/fx/Solid.h"
+#include "platform/random/Random.h"
+#include "platform/render/BuiltinMeshes.h"
+#include "platform/render/MeshMetrics.h"
+
+using namespace platform;
+using platform::fx::Plane;
+using platform::fx::Solid;
+
+namespace {
+
+// Closed, with every triangle wound outward, as a mesh the renderer would draw.
+void expectClosed(const Solid& solid, const std::string& what) {
+  const auto mesh = fx::meshFromSolid(solid, Vec3(0.0f));
+  const MeshClosure closure = checkClosure(*mesh);
+  EXPECT_TRUE(closure.closed()) << what << ": " << closure.unmatchedEdges << " open edges";
+  EXPECT_GT(solid.volume(), 0.0) << what;
+}
+
+Solid solidOf(const char* mesh) {
+  return fx::solidFromMesh(*builtinMesh(mesh));
+}
+
+TEST(CutSolid, CutsABoxIntoTwoClosedHalvesOfTheRightSizes) {
+  const Solid box = solidOf("box");
+  EXPECT_EQ(box.positions.size(), 8u) << "corners shared by three faces are one";
+  Solid below;
+  Solid above;
+  ASSERT_TRUE(fx::cutSolid(box, {{0.0f, 1.0f, 0.0f}, 0.1f}, below, above));
+  expectClosed(below, "below");
+  expectClosed(above, "above");
+  EXPECT_NEAR(below.volume(), 0.6, 1e-5);
+  EXPECT_NEAR(above.volume(), 0.4, 1e-5);
+  EXPECT_NEAR(below.centroid().y, -0.2f, 1e-5f);
+  EXPECT_NEAR(above.centroid().y, 0.3f, 1e-5f);
+}
+
+TEST(CutSolid, CapsARingCutFlatWithAHoleAndCutAcrossInTwoOutlines) {
+  const Solid ring = solidOf("ring");
+  const double volume = ring.volume();
+  struct Case {
+    Plane plane;
+    const char* what;
+  };
+  for (const Case& c :
+       {Case{{{0.0f, 1.0f, 0.0f}, 0.013f}, "flat, a ring-shaped cap"},
+        Case{{glm::normalize(Vec3(1.0f, 0.0f, 0.05f)), 0.0123f}, "across the hole, two caps"},
+        Case{{glm::normalize(Vec3(1.0f, 0.7f, 0.2f)), 0.02f}, "slanted"}}) {
+    Solid below;
+    Solid above;
+    ASSERT_TRUE(fx::cutSolid(ring, c.plane, below, above)) << c.what;
+    expectClosed(below, c.what);
+    expectClosed(above, c.what);
+    EXPECT_NEAR(below.volume() + above.volume(), volume, volume * 1e-4) << c.what;
+  }
+}
+
+TEST(CutSolid, RefusesAPlaneThatMissesOrGrazesACorner) {
+  const Solid box = solidOf("box");
+  Solid below;
+  Solid above;
+  EXPECT_FALSE(fx::cutSolid(box, {{0.0f, 1.0f, 0.0f}, 2.0f}, below, above));
+  EXPECT_TRUE(below.empty() && above.empty());
+  // Through the corner (0.5, 0.5, 0.5).
+  const Vec3 n = glm::normalize(Vec3(1.0f, 1.0f, 1.0f));
+  EXPECT_FALSE(fx::cutSolid(box, {n, glm::dot(n, Vec3(0.5f))}, below, above));
+}
+
+class RandomCuts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RandomCuts, KeepEveryPieceClosedAndTheVolume) {
+  Random::seed(1234);
+  const Solid solid = solidOf(GetParam());
+  const double volume = solid.volume();
+  for (int round = 0; round < 20; ++round) {
+    const std::vector<Solid> pieces = fx::shatter(solid, 3);
+    EXPECT_GE(pieces.size(), 2u);
+    EXPECT_LE(pieces.size(), 8u);
+    double total = 0.0;
+    for (const Solid& piece : pieces) {
+      expectClosed(piece, std::string(GetParam()) + " round " + std::to_string(round));
+      total += piece.volume();
+    }
+    EXPECT_NEAR(total, volume, volume * 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, RandomCuts,
+                         ::testing::Values("box", "hexPrism", "ring", "roundedBlock", "shooter"));
+
+}  // namespace
