@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace game {
+
+/// The seven keys under which the game keeps its progress, and the three ways
+/// a reader treats a missing key. Every read tests for the key first, so the
+/// store's own fallback is never relied on.
+namespace progress {
+
+inline constexpr std::string_view kLevel = "level";
+inline constexpr std::string_view kMoney = "Money";
+inline constexpr std::string_view kGem = "Gem";
+inline constexpr std::string_view kLevelIndex = "LevelIndex";
+inline constexpr std::string_view kFireRateUpgradeLevel = "FireRateUpgradeLevel";
+inline constexpr std::string_view kDamageUpgradeLevel = "DamageUpgradeLevel";
+inline constexpr std::string_view kDamageUpgradedInLevel = "damageUpgradedInLevel";
+
+/// The store of the running game. The app sets it before the scene loads;
+/// until then (and in tests that set none) a store in memory stands in.
+[[nodiscard]] platform::SettingsStore& store();
+void useStore(platform::SettingsStore* store) noexcept;
+
+/// The stored value, or the default written back without a flush.
+std::int32_t readOrWriteDefault(std::string_view key, std::int32_t fallback);
+/// The stored value, or the default written back and flushed at once.
+std::int32_t readOrWriteDefaultFlushed(std::string_view key, std::int32_t fallback);
+/// The stored value, or the default, leaving the store as it is.
+[[nodiscard]] std::int32_t readOrDefault(std::string_view key, std::int32_t fallback);
+/// Writes a value; with `flush`, makes it and every earlier write durable.
+void write(std::string_view key, std::int32_t value, bool flush);
+
+}  // namespace progress
+}  // namespace game
