@@ -11,4 +11,5 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
