@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Layers.h"
+#include "platform/data/DataError.h"
+
+namespace platform {
+
+class AssetLibrary;
+class Object;
+class Scene;
+
+/// A template loaded by path: its root object, or why there is none.
+struct TemplateLoad {
+  /// The template's root, in a template scene that Resources keeps; copy it
+  /// into a running scene with Scene::instantiate. Null on an error.
+  Object* object = nullptr;
+  LoadReport report;
+
+  explicit operator bool() const noexcept { return object != nullptr; }
+};
+
+/// Templates (prefabs, levels) by path: "Levels/Level5" is the file
+/// <assets>/resources/Levels/Level5.json, holding one root object. Each loads
+/// once into a template scene of its own, never called, and stays for the
+/// life of Resources; a template that fails to load is not kept.
+class Resources {
+ public:
+  /// `assets` resolves the asset fields of templates; without it they are errors.
+  explicit Resources(std::filesystem::path assetsRoot, AssetLibrary* assets = nullptr);
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+  ~Resources();
+
+  /// The template at `path`, loaded on first use. A path that names no file,
+  /// or a file with errors, gives null and the errors; never a crash.
+  TemplateLoad load(std::string_view path);
+  /// The path `templateRoot` was loaded from, or empty when it is no template root.
+  [[nodiscard]] std::string pathOf(const Object& templateRoot) const;
+
+  /// Layer names for templates that name layers without a "layers" table of
+  /// their own: the game scene's, usually.
+  void setLayerNames(const LayerTable& names) { layerNames_ = names; }
+  [[nodiscard]] const LayerTable& layerNames() const noexcept { return layerNames_; }
+
+  [[nodiscard]] const std::filesystem::path& assetsRoot() const noexcept { return root_; }
+  [[nodiscard]] AssetLibrary* assets() const noexcept { return assets_; }
+  /// The file a template path stands for.
+  [[nodiscard]] std::filesystem::path fileOf(std::string_view path) const;
+
+ private:
+  struct Template {
+    std::unique_ptr<Scene> scene;
+    Object* root = nullptr;
+  };
+
+  std::filesystem::path root_;
+  AssetLibrary* assets_;
+  LayerTable layerNames_;
+  std::map<std::string, Template, std::less<>> templates_;
+  std::set<std::string, std::less<>> loading_;  // paths being loaded, to catch a prefab in itself
+};
+
+}  // namespace platform
