@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -20,6 +21,9 @@ struct AppEvent {
   float y = 0.0f;
   int width = 0;
   int height = 0;
+  /// Pointer events: a finger (with its id) or the mouse.
+  bool finger = false;
+  std::int64_t pointerId = 0;
 };
 
 /// The game as a host drives it: a desktop loop today, a browser's animation

@@ -5,6 +5,8 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessHost.h"
+#include "app/SdlHost.h"
+#include "platform/render/gl/GlRenderBackend.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -25,7 +27,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "squadrun: there are no levels to check yet\n");
       return 1;
     case app::Options::Command::Sim: {
-      app::GameApp game(options);
+      app::GameApp game(options, nullptr, SR_ASSETS_DIR);
       const auto result = app::HeadlessHost::run(game, options.seconds, options.frameSeconds);
       if (!result.initialised) {
         return 1;
@@ -34,11 +36,21 @@ int main(int argc, char** argv) {
                   static_cast<unsigned long long>(result.frames), result.seconds);
       return 0;
     }
-    case app::Options::Command::Play:
-      std::fprintf(stderr,
-                   "squadrun: this build has no window yet; 'squadrun sim' runs the game "
-                   "headless\n");
-      return 1;
+    case app::Options::Command::Play: {
+      app::SdlHost host;
+      std::string error;
+      if (!host.open(options.windowWidth, options.windowHeight, error)) {
+        std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+        return 1;
+      }
+      auto backend = platform::gl::GlRenderBackend::create({SR_ASSETS_DIR "/shaders"}, error);
+      if (backend == nullptr) {
+        std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+        return 1;
+      }
+      app::GameApp game(options, std::move(backend), SR_ASSETS_DIR);
+      return host.run(game);
+    }
   }
   return 1;
 }

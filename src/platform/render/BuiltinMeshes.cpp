@@ -76,4 +76,16 @@ std::span<const std::string_view> builtinMeshNames() noexcept {
   return kNames;
 }
 
+std::shared_ptr<Mesh> findBuiltinMesh(std::string_view name, std::string& error) {
+  std::shared_ptr<Mesh> mesh = builtinMesh(name);
+  if (mesh == nullptr) {
+    error = "unknown mesh '" + std::string(name) + "'; the meshes made in code are";
+    for (std::string_view known : kNames) {
+      error += " ";
+      error += known;
+    }
+  }
+  return mesh;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/render/Mesh.h"
@@ -18,5 +19,7 @@ namespace platform {
 /// Each is built once and shared.
 [[nodiscard]] std::shared_ptr<Mesh> builtinMesh(std::string_view name);
 [[nodiscard]] std::span<const std::string_view> builtinMeshNames() noexcept;
+/// The same, or null with a message that names the mesh and the known ones.
+[[nodiscard]] std::shared_ptr<Mesh> findBuiltinMesh(std::string_view name, std::string& error);
 
 }  // namespace platform

@@ -64,15 +64,15 @@ float maxScale(const Mat4& m) {
   return std::sqrt(std::max(x, std::max(y, z)));
 }
 
-void pushQuad(std::vector<SpriteVertex>& out, const Vec3& a0, const Vec3& a1, const Vec3& b0,
-              const Vec3& b1, Vec2 uvA0, Vec2 uvA1, Vec2 uvB0, Vec2 uvB1, std::uint32_t colorA,
-              std::uint32_t colorB) {
-  out.push_back({a0, uvA0, colorA});
-  out.push_back({a1, uvA1, colorA});
-  out.push_back({b1, uvB1, colorB});
-  out.push_back({a0, uvA0, colorA});
-  out.push_back({b1, uvB1, colorB});
-  out.push_back({b0, uvB0, colorB});
+// Two triangles, a0-a1-b1 and a0-b1-b0, over the four corners of a quad.
+void quadIndices(std::uint32_t* out, std::uint32_t a0, std::uint32_t a1, std::uint32_t b0,
+                 std::uint32_t b1) {
+  out[0] = a0;
+  out[1] = a1;
+  out[2] = b1;
+  out[3] = a0;
+  out[4] = b1;
+  out[5] = b0;
 }
 
 }  // namespace
@@ -86,6 +86,7 @@ void FrameBuilder::build(const Scene& scene, int width, int height, FrameData& o
   out.transparent.clear();
   out.bones.clear();
   out.sprites.clear();
+  out.spriteIndices.clear();
   out.drawnRenderers = 0;
   out.culledRenderers = 0;
   items_.clear();
@@ -311,15 +312,24 @@ void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
     for (std::size_t i = 0; i < firstValid; ++i) {
       sides[i] = sides[firstValid];
     }
+    // Two corners a point, joined into two triangles a segment.
     const Vec4 color = trail->color();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      Vec4 ca = color;
-      Vec4 cb = color;
-      ca.w *= 1.0f - std::clamp(ages[i], 0.0f, 1.0f);
-      cb.w *= 1.0f - std::clamp(ages[i + 1], 0.0f, 1.0f);
-      pushQuad(out.sprites, positions[i] - sides[i], positions[i] + sides[i],
-               positions[i + 1] - sides[i + 1], positions[i + 1] + sides[i + 1], {0.0f, -1.0f},
-               {0.0f, 1.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}, packColor(ca), packColor(cb));
+    const auto base = static_cast<std::uint32_t>(out.sprites.size());
+    out.sprites.resize(out.sprites.size() + 2 * n);
+    SpriteVertex* corner = out.sprites.data() + base;
+    for (std::size_t i = 0; i < n; ++i) {
+      Vec4 c = color;
+      c.w *= 1.0f - std::clamp(ages[i], 0.0f, 1.0f);
+      const std::uint32_t packed = packColor(c);
+      corner[2 * i] = {positions[i] - sides[i], {0.0f, -1.0f}, packed};
+      corner[2 * i + 1] = {positions[i] + sides[i], {0.0f, 1.0f}, packed};
+    }
+    const std::size_t firstIndex = out.spriteIndices.size();
+    out.spriteIndices.resize(firstIndex + 6 * (n - 1));
+    std::uint32_t* index = out.spriteIndices.data() + firstIndex;
+    for (std::uint32_t i = 0; i + 1 < n; ++i) {
+      const std::uint32_t a = base + 2 * i;
+      quadIndices(index + 6 * i, a, a + 1, a + 2, a + 3);
     }
   }
 }
@@ -330,7 +340,17 @@ void FrameBuilder::addParticles(const Scene& scene, FrameData& out) {
     return;
   }
   for (const ParticleEmitter* emitter : world->emitters()) {
-    for (std::size_t i = 0; i < emitter->aliveCount(); ++i) {
+    const std::size_t count = emitter->aliveCount();
+    if (count == 0) {
+      continue;
+    }
+    const auto base = static_cast<std::uint32_t>(out.sprites.size());
+    out.sprites.resize(out.sprites.size() + 4 * count);
+    const std::size_t firstIndex = out.spriteIndices.size();
+    out.spriteIndices.resize(firstIndex + 6 * count);
+    SpriteVertex* corner = out.sprites.data() + base;
+    std::uint32_t* index = out.spriteIndices.data() + firstIndex;
+    for (std::size_t i = 0; i < count; ++i) {
       const ParticleEmitter::Particle& p = emitter->particle(i);
       const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
       const float half = p.size * 0.5f * (1.0f - t * 0.7f);
@@ -339,9 +359,13 @@ void FrameBuilder::addParticles(const Scene& scene, FrameData& out) {
       const std::uint32_t packed = packColor(color);
       const Vec3 r = cameraRight_ * half;
       const Vec3 u = cameraUp_ * half;
-      pushQuad(out.sprites, p.position - r - u, p.position + r - u, p.position - r + u,
-               p.position + r + u, {-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f},
-               packed, packed);
+      SpriteVertex* q = corner + 4 * i;
+      q[0] = {p.position - r - u, {-1.0f, -1.0f}, packed};
+      q[1] = {p.position + r - u, {1.0f, -1.0f}, packed};
+      q[2] = {p.position - r + u, {-1.0f, 1.0f}, packed};
+      q[3] = {p.position + r + u, {1.0f, 1.0f}, packed};
+      const auto a = static_cast<std::uint32_t>(base + 4 * i);
+      quadIndices(index + 6 * i, a, a + 1, a + 2, a + 3);
     }
   }
 }

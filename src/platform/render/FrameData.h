@@ -66,7 +66,8 @@ struct FrameData {
   std::vector<DrawBatch> shadowCasters;  ///< grouped by mesh
   std::vector<DrawBatch> transparent;    ///< far to near
   std::vector<Mat4> bones;
-  std::vector<SpriteVertex> sprites;  ///< trails, then particles, three per triangle
+  std::vector<SpriteVertex> sprites;         ///< trails, then particles
+  std::vector<std::uint32_t> spriteIndices;  ///< three per triangle, into sprites
 
   // What the builder saw, for tests and tools.
   std::uint32_t drawnRenderers = 0;

@@ -250,9 +250,14 @@ TEST_F(FrameBuilderTest, BuildsTrailRibbonsAndParticleQuads) {
     loop.runFrame(scene, 1.0 / 60.0);
   }
   const FrameData& f = build();
-  // Three segments of two triangles, then five quads of two triangles.
-  ASSERT_EQ(f.sprites.size(), 3u * 6u + 5u * 6u);
-  const std::uint32_t head = f.sprites[3 * 6 - 2].color;  // a corner at the newest point
+  // Four trail points of two corners each, then five quads of four; two
+  // triangles for each of the three segments and each quad.
+  ASSERT_EQ(f.sprites.size(), 4u * 2u + 5u * 4u);
+  ASSERT_EQ(f.spriteIndices.size(), (3u + 5u) * 6u);
+  for (std::uint32_t index : f.spriteIndices) {
+    EXPECT_LT(index, f.sprites.size());
+  }
+  const std::uint32_t head = f.sprites[3 * 2 + 1].color;  // a corner at the newest point
   EXPECT_EQ(head & 0xffu, 0u);
   EXPECT_EQ((head >> 8) & 0xffu, 255u);
   EXPECT_NEAR(static_cast<float>(head >> 24), 0.75f * 255.0f, 6.0f);

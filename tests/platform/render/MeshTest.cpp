@@ -87,6 +87,11 @@ TEST(BuiltinMeshes, AreSharedAndUnknownNamesGiveNothing) {
   for (std::string_view name : builtinMeshNames()) {
     EXPECT_NE(builtinMesh(name), nullptr) << name;
   }
+  std::string error;
+  EXPECT_EQ(findBuiltinMesh("hexagon", error), nullptr);
+  EXPECT_EQ(error,
+            "unknown mesh 'hexagon'; the meshes made in code are box hexPrism ring "
+            "roundedBlock shooter");
 }
 
 TEST(MeshMetrics, SeesAHoleAndAFlippedTriangle) {

@@ -93,15 +93,15 @@ struct StreamBuffer {
   GLuint id = 0;
   std::size_t capacity = 0;
 
-  void upload(const void* data, std::size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, id);
+  void upload(const void* data, std::size_t bytes, GLenum target = GL_ARRAY_BUFFER) {
+    glBindBuffer(target, id);
     if (bytes > capacity) {
       capacity = std::max(bytes, capacity * 2);
     }
     // A fresh store each frame so that the driver need not wait for the last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     if (bytes > 0) {
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+      glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     }
   }
 };
@@ -151,6 +151,7 @@ struct GlRenderBackend::State {
   Program sprite;
   StreamBuffer instances;
   StreamBuffer sprites;
+  StreamBuffer spriteIndices;
   GLuint spriteVao = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
@@ -164,6 +165,7 @@ struct GlRenderBackend::State {
     }
     glDeleteBuffers(1, &instances.id);
     glDeleteBuffers(1, &sprites.id);
+    glDeleteBuffers(1, &spriteIndices.id);
     glDeleteVertexArrays(1, &spriteVao);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -235,6 +237,7 @@ struct GlRenderBackend::State {
 
   void makeSpriteVao() {
     glGenBuffers(1, &sprites.id);
+    glGenBuffers(1, &spriteIndices.id);
     glGenVertexArrays(1, &spriteVao);
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, sprites.id);
@@ -435,17 +438,26 @@ void GlRenderBackend::draw(const FrameData& frame) {
   glDepthMask(GL_FALSE);
   s.drawBatches(frame.transparent, frame.bones, s.mesh, s.skinnedMesh, true);
 
-  if (!frame.sprites.empty()) {
+  if (!frame.spriteIndices.empty()) {
     glDisable(GL_CULL_FACE);
     s.sprites.upload(frame.sprites.data(), frame.sprites.size() * sizeof(SpriteVertex));
     s.setFrameUniforms(s.sprite, frame);
     glBindVertexArray(s.spriteVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.sprites.size()));
+    // The vertex array keeps the index buffer bound to it.
+    s.spriteIndices.upload(frame.spriteIndices.data(),
+                           frame.spriteIndices.size() * sizeof(std::uint32_t),
+                           GL_ELEMENT_ARRAY_BUFFER);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.spriteIndices.size()), GL_UNSIGNED_INT,
+                   nullptr);
     glBindVertexArray(0);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   checkGl("the see-through pass");
+}
+
+void GlRenderBackend::finish() {
+  glFinish();
 }
 
 bool GlRenderBackend::capture(Image& image) {

@@ -43,6 +43,8 @@ class GlRenderBackend final : public RenderBackend {
 
   /// Draws a frame already built; drawFrame is build + draw.
   void draw(const FrameData& frame);
+  /// Waits until the GPU has drawn everything asked of it (for timing).
+  void finish();
   /// The frame last built by drawFrame.
   [[nodiscard]] const FrameData& lastFrame() const noexcept { return frame_; }
 

@@ -53,7 +53,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowSettings& settings, std::
                          settings.width, settings.height, flags);
     if (window->window_ == nullptr) {
       error =
-          "cannot open a window on the '" +
+          "cannot open a window with OpenGL ES 3.0 on the '" +
           std::string(SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "?") +
           "' video driver (" + sdlError() + ")";
       continue;

@@ -1,0 +1,183 @@
+// Cost of drawing a busy moment of a level: 300 bullets with trails flying
+// among 300 blocks, with the sun's shadows and fog, in a 540 x 960 view.
+//
+// BM_BuildFrame: the CPU side of a frame, the frame loop (bullets move, trails
+//   take their points) and building the draw list (culling, grouping by mesh,
+//   trail ribbons). Backend-neutral: what every frame costs before GL.
+// BM_BuildDrawList: the draw list alone.
+// BM_GlFrame: the same plus drawing it with the GL backend on SDL's offscreen
+//   driver, waiting until the frame is done (Mesa's software GL draws on the
+//   CPU, in worker threads, so this is wall time of the whole frame).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Core.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/GlWindow.h"
+#include "platform/time/FrameLoop.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kBullets = 300;
+constexpr int kBlocks = 300;
+
+class Flight final : public Behaviour {
+  SR_COMPONENT(Flight, Behaviour)
+
+ public:
+  Vec3 start{0.0f};
+
+ protected:
+  void onFrame() override {
+    Vec3 p = transform().position() + kForward * (20.0f * deltaTime());
+    if (p.z > start.z + 25.0f) {
+      p = start;
+      getComponent<TrailRenderer>()->clear();
+    }
+    transform().setPosition(p);
+  }
+};
+
+struct BusyTrack {
+  Scene scene;
+  FrameLoop loop;
+
+  BusyTrack() {
+    Scene::Batch load(scene);
+    Object& eye = scene.createObject("Main Camera");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0.0f, 7.0f, -6.0f});
+    eye.transform().setEulerAngles({32.0f, 0.0f, 0.0f});
+    eye.addComponent<Camera>();
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.addComponent<Light>();
+    Object& track = scene.createObject("Track");
+    track.transform().setPosition({0.0f, -0.25f, 40.0f});
+    track.transform().setLocalScale({8.0f, 0.5f, 100.0f});
+    auto& ground = track.addComponent<MeshRenderer>();
+    ground.mesh = builtinMesh("box");
+    ground.setSharedMaterial(Material::make(Vec4(0.4f, 0.45f, 0.6f, 1.0f)));
+
+    const std::shared_ptr<Material> colours[] = {
+        Material::make({0.9f, 0.3f, 0.3f, 1.0f}), Material::make({0.2f, 0.8f, 0.9f, 1.0f}),
+        Material::make({1.0f, 0.8f, 0.2f, 1.0f}), Material::make({0.4f, 0.9f, 0.4f, 1.0f})};
+    for (int i = 0; i < kBlocks; ++i) {
+      Object& block = scene.createObject("Hexagon");
+      block.transform().setPosition(
+          {static_cast<float>(i % 6) * 1.2f - 3.0f, 0.6f, 4.0f + static_cast<float>(i / 6) * 1.4f});
+      auto& renderer = block.addComponent<MeshRenderer>();
+      renderer.mesh = builtinMesh(i % 3 == 0 ? "box" : "hexPrism");
+      renderer.setSharedMaterial(colours[i % 4]);
+    }
+    const auto bulletColour = Material::make({0.3f, 0.6f, 1.0f, 1.0f});
+    for (int i = 0; i < kBullets; ++i) {
+      Object& bullet = scene.createObject("Bullet");
+      const Vec3 start(static_cast<float>(i % 10) * 0.6f - 2.7f, 0.6f,
+                       static_cast<float>(i / 10) * 0.8f);
+      bullet.transform().setPosition(start);
+      bullet.transform().setLocalScale(Vec3(0.2f));
+      auto& body = bullet.addComponent<MeshRenderer>();
+      body.mesh = builtinMesh("roundedBlock");
+      body.setSharedMaterial(bulletColour);
+      body.castShadows = false;
+      auto& trail = bullet.addComponent<TrailRenderer>();
+      trail.material = bulletColour->copy();
+      trail.material->color.w = 0.75f;
+      bullet.addComponent<Flight>().start = start;
+    }
+  }
+
+  void warmUp(FrameBuilder& builder, FrameData& frame) {
+    for (int i = 0; i < 120; ++i) {
+      loop.runFrame(scene, 1.0 / 60.0);
+      builder.build(scene, kWidth, kHeight, frame);
+    }
+  }
+};
+
+void report(benchmark::State& state, const FrameData& frame) {
+  state.counters["drawn"] = static_cast<double>(frame.drawnRenderers);
+  state.counters["batches"] = static_cast<double>(frame.opaque.size() + frame.transparent.size());
+  state.counters["sprite_vertices"] = static_cast<double>(frame.sprites.size());
+}
+
+void BM_BuildFrame(benchmark::State& state) {
+  BusyTrack busy;
+  FrameBuilder builder;
+  FrameData frame;
+  busy.warmUp(builder, frame);
+  for (auto _ : state) {
+    busy.loop.runFrame(busy.scene, 1.0 / 60.0);
+    builder.build(busy.scene, kWidth, kHeight, frame);
+    benchmark::DoNotOptimize(frame.instances.data());
+  }
+  report(state, frame);
+}
+BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+// The draw list alone, of a frame that does not move: culling, grouping, ribbons.
+void BM_BuildDrawList(benchmark::State& state) {
+  BusyTrack busy;
+  FrameBuilder builder;
+  FrameData frame;
+  busy.warmUp(builder, frame);
+  for (auto _ : state) {
+    builder.build(busy.scene, kWidth, kHeight, frame);
+    benchmark::DoNotOptimize(frame.instances.data());
+  }
+  report(state, frame);
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_GlFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  gl::GlWindowSettings settings;
+  settings.width = kWidth;
+  settings.height = kHeight;
+  settings.hidden = true;
+  settings.vsync = false;
+  settings.samples = 0;
+  std::string error;
+  auto window = gl::GlWindow::open(settings, error);
+  if (window == nullptr) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  // The shaders of this checkout, found from this file's own place in it.
+  const std::filesystem::path shaders =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "shaders";
+  auto backend = gl::GlRenderBackend::create({shaders.string()}, error);
+  if (backend == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BusyTrack busy;
+  for (int i = 0; i < 30; ++i) {
+    busy.loop.runFrame(busy.scene, 1.0 / 60.0);
+    backend->drawFrame(busy.scene, kWidth, kHeight);
+  }
+  backend->finish();
+  for (auto _ : state) {
+    busy.loop.runFrame(busy.scene, 1.0 / 60.0);
+    backend->drawFrame(busy.scene, kWidth, kHeight);
+    backend->finish();
+  }
+  report(state, backend->lastFrame());
+  state.counters["gl"] = 1;
+  state.SetLabel(window->glDescription());
+}
+BENCHMARK(BM_GlFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

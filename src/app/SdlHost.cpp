@@ -1,0 +1,109 @@
+#include "app/SdlHost.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/render/gl/GlWindow.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kLongestFrame = 0.1;
+
+void updateScale(platform::gl::GlWindow& window, SdlEvents& events) {
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(window.sdlWindow(), &pointsWide, &pointsHigh);
+  int pixelsWide = 0;
+  int pixelsHigh = 0;
+  window.drawableSize(pixelsWide, pixelsHigh);
+  const float scale =
+      pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f;
+  events.setScale(scale, pixelsWide, pixelsHigh);
+}
+
+}  // namespace
+
+SdlHost::SdlHost() = default;
+SdlHost::~SdlHost() = default;
+
+bool SdlHost::open(int width, int height, std::string& error) {
+  // A touch is a finger, a click is the mouse; neither pretends to be the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Asking SDL which driver it picked before any GL is loaded: without a
+  // display SDL falls back to drawing offscreen, where nobody sees the game.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool unseen = driver != nullptr && std::string_view(driver) == "offscreen" &&
+                        (asked == nullptr || *asked == '\0');
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (unseen) {
+      error =
+          "no display found (SDL would draw offscreen, where nobody sees the game); run "
+          "'squadrun sim' to play headless, or set SDL_VIDEODRIVER=offscreen to draw "
+          "offscreen anyway";
+      return false;
+    }
+  }
+  platform::gl::GlWindowSettings settings;
+  settings.width = width;
+  settings.height = height;
+  window_ = platform::gl::GlWindow::open(settings, error);
+  if (window_ == nullptr) {
+    return false;
+  }
+  updateScale(*window_, events_);
+  return true;
+}
+
+int SdlHost::run(App& app) {
+  if (window_ == nullptr || !app.init()) {
+    return 1;
+  }
+  {
+    int width = 0;
+    int height = 0;
+    window_->drawableSize(width, height);
+    AppEvent size;
+    size.kind = AppEvent::Kind::Resize;
+    size.width = width;
+    size.height = height;
+    app.event(size);
+  }
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!app.wantsToQuit()) {
+    SDL_Event event;
+    bool any = events_.inBackground() ? SDL_WaitEventTimeout(&event, 250) != 0
+                                      : SDL_PollEvent(&event) != 0;
+    while (any) {
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        updateScale(*window_, events_);
+      }
+      if (const std::optional<AppEvent> translated = events_.translate(event)) {
+        app.event(*translated);
+      }
+      any = SDL_PollEvent(&event) != 0;
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds =
+        std::min(static_cast<double>(now - last) / ticksPerSecond, kLongestFrame);
+    last = now;
+    if (events_.inBackground() || app.wantsToQuit()) {
+      continue;  // nothing to show; the clock is stopped anyway
+    }
+    app.frame(seconds);
+    window_->swap();
+  }
+  app.shutdown();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/SdlHost.h"
+#include "app/Showcase.h"
+#include "platform/core/Core.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "support/MesaLeaks.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+
+std::size_t countObjects(const platform::Object& object) {
+  std::size_t n = 1;
+  for (const platform::Object* child : object.children()) {
+    n += countObjects(*child);
+  }
+  return n;
+}
+
+// The showcase drawn offscreen, as on a machine without a display.
+TEST(Showcase, AnOffscreenFrameOfItIsWrittenToPng) {
+  ASSERT_EQ(setenv("SDL_VIDEODRIVER", "offscreen", 1), 0);
+  app::SdlHost host;
+  std::string error;
+  if (!host.open(270, 480, error)) {
+    GTEST_SKIP() << "no OpenGL ES 3.0 context on this machine: " << error;
+  }
+  auto backend =
+      platform::gl::GlRenderBackend::create({(kAssets / "shaders").string(), 1024}, error);
+  ASSERT_NE(backend, nullptr) << error;
+  platform::gl::GlRenderBackend& gl = *backend;
+  app::Options options;
+  options.windowWidth = 270;
+  options.windowHeight = 480;
+  app::GameApp game(options, std::move(backend), kAssets);
+  ASSERT_TRUE(game.init());
+  for (int i = 0; i < 90; ++i) {
+    game.frame(1.0 / 30.0);  // three seconds: shots fired, bursts and a block broken
+  }
+  platform::Image image;
+  ASSERT_TRUE(gl.capture(image));
+  const std::filesystem::path path = std::filesystem::current_path() / "showcase.png";
+  ASSERT_TRUE(platform::writePng(image, path.string(), error)) << error;
+  EXPECT_GT(std::filesystem::file_size(path), 2000u);
+
+  // Sky at the top, fogged toward the horizon; the track below it, shooters on it.
+  const platform::FrameData& frame = gl.lastFrame();
+  EXPECT_TRUE(frame.hasCamera);
+  EXPECT_GE(frame.drawnRenderers, 20u);
+  EXPECT_FALSE(frame.sprites.empty()) << "trails and particles";
+  EXPECT_FALSE(frame.shadowCasters.empty());
+  EXPECT_FALSE(frame.transparent.empty());
+  EXPECT_NE(image.pixel(135, 5), image.pixel(135, 470));
+  game.shutdown();
+}
+
+TEST(Showcase, BuildsFromMeshesMadeInCode) {
+  platform::registerRenderComponents();
+  platform::Scene scene;
+  std::string error;
+  ASSERT_TRUE(app::buildShowcase(scene, error)) << error;
+  EXPECT_NE(platform::Camera::main(scene), nullptr);
+  EXPECT_NE(scene.find("Hex block"), nullptr);
+  EXPECT_NE(scene.findWithTag("Shooter"), nullptr);
+}
+
+TEST(Showcase, TheSceneFileHoldsWhatTheCodeBuilds) {
+  app::GameApp fromFile(app::Options{}, nullptr, kAssets);
+  ASSERT_TRUE(fromFile.init());
+  app::GameApp inCode(app::Options{});
+  ASSERT_TRUE(inCode.init());
+  ASSERT_EQ(fromFile.scene().roots().size(), inCode.scene().roots().size());
+  for (std::size_t i = 0; i < inCode.scene().roots().size(); ++i) {
+    const platform::Object& a = *fromFile.scene().roots()[i];
+    const platform::Object& b = *inCode.scene().roots()[i];
+    EXPECT_EQ(a.name(), b.name());
+    EXPECT_EQ(countObjects(a), countObjects(b)) << b.name();
+    EXPECT_EQ(a.components().size(), b.components().size()) << b.name();
+    EXPECT_NEAR(glm::distance(a.transform().position(), b.transform().position()), 0.0f, 1e-3f)
+        << b.name();
+  }
+  const auto* pane = fromFile.scene().find("Gate pane")->getComponent<platform::MeshRenderer>();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->sharedMaterial()->transparent());
+  for (int i = 0; i < 180; ++i) {
+    fromFile.frame(1.0 / 60.0);  // it runs: shots, bursts, a block breaking
+  }
+  EXPECT_NE(fromFile.scene().find("Hex block piece"), nullptr);
+  fromFile.shutdown();
+  inCode.shutdown();
+}
+
+TEST(Showcase, ASceneNamingAnUnknownMeshDoesNotStart) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "squadrun-unknown-mesh.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Ball", "components": [
+      {"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]}]})";
+  app::Options options;
+  options.scenePath = file.string();
+  app::GameApp game(options, nullptr, kAssets);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(game.init());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("object \"Ball\""), std::string::npos) << said;
+  EXPECT_NE(said.find("unknown mesh 'sphere'"), std::string::npos) << said;
+  std::filesystem::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+// For test programs that draw with Mesa's software GL: include it in exactly one
+// file of the program (it defines the leak checker's suppressions).
+//
+// Mesa keeps some memory for the life of the process (shader compiler tables,
+// LLVM state) and frees it nowhere we can reach, so the leak checker of the
+// sanitizer build would report it at exit. These entries keep the report to
+// our own code; Mesa's libraries stay loaded to the end so that the checker
+// can still name them.
+
+#include <dlfcn.h>
+
+#include <initializer_list>
+
+namespace testing_support {
+
+struct KeepMesaLoaded {
+  KeepMesaLoaded() {
+    for (const char* library : {"libEGL_mesa.so.0", "libLLVM-15.so.1", "libglapi.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+      dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+    }
+  }
+};
+inline KeepMesaLoaded keepMesaLoaded;
+
+}  // namespace testing_support
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa.so\n"
+         "leak:swrast_dri.so\n"
+         "leak:libLLVM\n"
+         "leak:libglapi.so\n";
+}
