@@ -5,8 +5,10 @@
 namespace platform {
 
 HandleTable& HandleTable::instance() {
-  static HandleTable table;
-  return table;
+  // Never destroyed: a scene that a static owns (a cache of templates, say)
+  // may be destroyed at exit after a table destroyed in its turn would be gone.
+  static HandleTable* const table = new HandleTable();
+  return *table;
 }
 
 HandleTable::HandleTable() {
