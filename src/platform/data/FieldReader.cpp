@@ -284,7 +284,9 @@ void FieldReader::read(const ValueType& type, const Json& value, void* address,
         return;
       }
       const std::vector<RecordField>& fields = *type.recordFields;
-      for (const auto& [name, item] : value.items()) {
+      for (const auto& entry : value.items()) {
+        const std::string& name = entry.key();
+        const Json& item = entry.value();
         const auto it = std::find_if(fields.begin(), fields.end(),
                                      [&name](const RecordField& f) { return f.name == name; });
         const FieldPlace inner{place.object, place.field + "." + name};

@@ -1,5 +1,6 @@
 #include "platform/data/JsonText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,32 +38,44 @@ bool parseJson(std::string_view text, std::string_view file, Json& out, LoadRepo
     }
     return true;
   };
+  DataError fault;
+  fault.file = std::string(file);
+  std::size_t at = 0;  // where the fault is, in bytes from 1; 0 when not known
   try {
     out = Json::parse(text.begin(), text.end(), watchKeys, true, true);
   } catch (const Json::parse_error& error) {
-    const std::size_t at = std::min<std::size_t>(error.byte, text.size() + 1);
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i + 1 < at && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-    DataError fault;
-    fault.file = std::string(file);
-    fault.line = line;
-    fault.column = static_cast<int>(at - lineStart);
-    if (fault.column < 1) {
-      fault.column = 1;
-    }
+    at = error.byte;
     fault.message = "syntax error: " + syntaxMessage(error.what());
+  } catch (const Json::exception& error) {
+    // A number too large for a double: nlohmann names the text but not where it is.
+    const std::string what = error.what();
+    const std::size_t open = what.find('\'');
+    const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+    if (close != std::string::npos) {
+      const std::size_t found = text.find(what.substr(open + 1, close - open - 1));
+      at = found == std::string_view::npos ? 0 : found + 1;
+    }
+    const std::size_t bracket = what.find("] ");
+    fault.message = "a number out of range: " +
+                    (bracket == std::string::npos ? what : what.substr(bracket + 2));
+  }
+  if (!fault.message.empty()) {
+    if (at > 0) {
+      at = std::min(at, text.size() + 1);
+      fault.line = 1;
+      std::size_t lineStart = 0;
+      for (std::size_t i = 0; i + 1 < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+          ++fault.line;
+          lineStart = i + 1;
+        }
+      }
+      fault.column = std::max(1, static_cast<int>(at - lineStart));
+    }
     report.add(std::move(fault));
     return false;
   }
   if (!duplicate.empty()) {
-    DataError fault;
-    fault.file = std::string(file);
     fault.message = "the key \"" + duplicate + "\" is given twice in one object";
     report.add(std::move(fault));
     return false;

@@ -41,11 +41,7 @@ std::string indexed(std::string_view name, std::size_t index) {
 
 SceneBuilder::SceneBuilder(std::string_view file, Scene& scene, const DataContext& context,
                            LoadReport& report)
-    : file_(file),
-      scene_(scene),
-      context_(context),
-      report_(report),
-      fields_(file, context, report) {}
+    : scene_(scene), context_(context), fields_(file, context, report) {}
 
 bool SceneBuilder::checkKeys(const Json& json, std::initializer_list<std::string_view> allowed,
                              const FieldPlace& place) {

@@ -52,10 +52,8 @@ class SceneBuilder {
                  const FieldPlace& place);
   void checkTree(const Object& object, int depth);
 
-  std::string file_;
   Scene& scene_;
   DataContext context_;
-  LoadReport& report_;
   FieldReader fields_;
   LayerTable layers_;
   bool hasLayerNames_ = false;

@@ -196,6 +196,14 @@ TEST_F(Validation, SyntaxErrorsGiveLineAndColumn) {
   const LoadReport cut = loadText("{\"objects\": [", scene);
   ASSERT_EQ(cut.errors.size(), 1u);
   EXPECT_EQ(cut.errors.front().line, 1);
+
+  const LoadReport huge =
+      loadText("{\"objects\": [\n {\"name\": \"A\", \"layer\": 1e999}]}", scene);
+  ASSERT_EQ(huge.errors.size(), 1u);
+  EXPECT_EQ(huge.errors.front().line, 2);
+  EXPECT_EQ(huge.errors.front().column, 25);
+  EXPECT_NE(huge.errors.front().message.find("number out of range"), std::string::npos)
+      << huge.text();
 }
 
 TEST_F(Validation, EveryFaultOfAFileIsReportedAndTheTextSaysWhere) {
