@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +103,8 @@ TEST(Showcase, TheSceneFileHoldsWhatTheCodeBuilds) {
 
 TEST(Showcase, ASceneNamingAnUnknownMeshDoesNotStart) {
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / "squadrun-unknown-mesh.json";
+      std::filesystem::temp_directory_path() /
+      ("squadrun-unknown-mesh-" + std::to_string(getpid()) + ".json");
   std::ofstream(file) << R"({"objects": [{"name": "Ball", "components": [
       {"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]}]})";
   app::Options options;

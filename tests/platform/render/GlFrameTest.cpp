@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -197,8 +198,8 @@ TEST_F(GlFrame, WritesTheFrameAsAPngFile) {
   addCamera();
   addBox({0.0f, 0.0f, 0.0f}, Material::make(kRed));
   const Image image = draw();
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "squadrun-render-test.png";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("squadrun-render-test-" + std::to_string(getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(writePng(image, path.string(), error)) << error;
   std::ifstream in(path, std::ios::binary);
@@ -228,7 +229,8 @@ TEST_F(GlFrame, AMissingShaderIsNamedInTheError) {
 }
 
 TEST_F(GlFrame, AShaderThatDoesNotCompileIsNamedWithTheCompilersWords) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "squadrun-bad-shaders";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("squadrun-bad-shaders-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (const auto& entry : std::filesystem::directory_iterator(shaderDir())) {
     std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),

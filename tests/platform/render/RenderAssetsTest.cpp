@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/core/Core.h"
 #include "platform/data/AssetLibrary.h"
@@ -15,7 +17,9 @@ namespace {
 
 class RenderAssetsTest : public ::testing::Test {
  protected:
-  RenderAssetsTest() : root(std::filesystem::temp_directory_path() / "squadrun-render-assets") {
+  RenderAssetsTest()
+      : root(std::filesystem::temp_directory_path() /
+             ("squadrun-render-assets-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(root / "materials" / "Gates");
     std::ofstream(root / "materials" / "Gates" / "Pane.json")
         << R"({"color": "#4cf27380", "transparent": true})";
