@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/data/JsonText.h"
@@ -41,6 +42,10 @@ SceneManager* SceneManager::of(const Scene& scene) {
 
 LoadReport SceneManager::load(int number) {
   LoadReport report;
+  if (!SR_CHECK(!inFrame_, "a scene cannot be replaced during its own frame; use requestLoad")) {
+    requestLoad(number);
+    return report;
+  }
   const auto path = paths_.find(number);
   if (path == paths_.end()) {
     DataError error;
@@ -98,7 +103,9 @@ LoadReport SceneManager::load(int number) {
 int SceneManager::runFrame(double seconds) {
   int steps = 0;
   if (current_ != nullptr) {
+    inFrame_ = true;
     steps = loop_.runFrame(*current_, seconds);
+    inFrame_ = false;
   }
   applyRequestedLoad();
   return steps;

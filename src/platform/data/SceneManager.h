@@ -36,7 +36,8 @@ class SceneManager {
   void setReport(std::function<void(const LoadReport&)> report) { report_ = std::move(report); }
 
   /// Loads scene `number` now, in place of the current one. On an error the
-  /// current scene stays and the report says what is wrong.
+  /// current scene stays and the report says what is wrong. Not from inside a
+  /// frame of the current scene: code in the scene calls requestLoad.
   LoadReport load(int number);
   /// Asks for scene `number` afresh at the end of this frame (what a button
   /// does); a second request in the same frame replaces the first.
@@ -66,6 +67,7 @@ class SceneManager {
   std::unique_ptr<Scene> current_;
   int currentNumber_ = -1;
   std::optional<int> requested_;
+  bool inFrame_ = false;
   FrameLoop loop_;
 };
 

@@ -98,5 +98,24 @@ TEST_F(Scenes, ABrokenSceneNeverReplacesTheCurrentOne) {
   EXPECT_NE(reports[1].text().find("no file is set for scene number 7"), std::string::npos);
 }
 
+#ifndef NDEBUG
+/// Loads at once from inside a frame, which would pull the scene away under its own calls.
+class HastyLoader : public Behaviour {
+  SR_COMPONENT(HastyLoader, Behaviour)
+
+ protected:
+  void onFrame() override { static_cast<void>(SceneManager::of(scene())->load(0)); }
+};
+
+using ScenesDeathTest = Scenes;
+
+TEST_F(ScenesDeathTest, LoadingAtOnceFromInsideAFrameStopsInDebugBuilds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_TRUE(manager.load(0).ok());
+  manager.current()->createObject("hasty").addComponent<HastyLoader>();
+  EXPECT_DEATH(manager.runFrame(0.1), "use requestLoad");
+}
+#endif
+
 }  // namespace
 }  // namespace data_test
