@@ -17,7 +17,9 @@ namespace platform {
 ///
 /// When every particle has ended (also those of emitters below it), an emitter
 /// with `disableWhenDone` turns its object inactive: a pooled effect is free
-/// for the next use as soon as it has finished playing.
+/// for the next use as soon as it has finished playing. Only the root emitter
+/// of an effect does this: one below another emitter has the flag cleared at
+/// its first run, so that the effect comes back whole when it is reused.
 class ParticleEmitter final : public Behaviour {
   SR_COMPONENT(ParticleEmitter, Behaviour)
 

@@ -158,6 +158,22 @@ TEST_F(GlFrame, LightsFacesByTheirTurnToTheSunAndShadowsWhatLiesBelow) {
   EXPECT_LT(boxTop.y, 0.2f);
 }
 
+TEST_F(GlFrame, FadesFarThingsIntoTheFogColour) {
+  Camera& camera = addCamera();
+  camera.fog = true;
+  camera.fogColor = {0.9f, 0.9f, 0.2f, 1.0f};
+  camera.fogStart = 4.0f;
+  camera.fogEnd = 5.0f;
+  auto red = Material::make(kRed);
+  red->unlit = true;
+  addBox({-1.0f, 0.0f, -2.5f}, red, Vec3(0.5f));  // 3.25 away: before the fog
+  addBox({1.0f, 0.0f, 6.0f}, red, Vec3(2.0f));    // 11 away: all fog
+  const Image image = draw();
+  expectColor(image, pixelOf(camera, {-1.0f, 0.0f, -2.75f}), kRed, 2.0f / 255.0f);
+  expectColor(image, pixelOf(camera, {1.0f, 0.0f, 5.0f}), camera.fogColor, 2.0f / 255.0f);
+  expectColor(image, {1, 1}, kSky, 2.0f / 255.0f);  // the sky keeps its own colour
+}
+
 TEST_F(GlFrame, BlendsSeeThroughMaterialsOverWhatLiesBehind) {
   const Camera& camera = addCamera();
   auto pane = Material::make({1.0f, 1.0f, 1.0f, 0.5f}, Material::Blend::Transparent);
