@@ -1,0 +1,41 @@
+#include "game/GameComponents.h"
+
+#include "game/flow/AlphaBarrier.h"
+#include "game/flow/DataManager.h"
+#include "game/flow/GameManager.h"
+#include "game/shooting/Bullet.h"
+#include "game/shooting/ObjectPooler.h"
+#include "game/shooting/ShootManager.h"
+#include "game/squad/CameraMovement.h"
+#include "game/squad/MainPlayerMovement.h"
+#include "game/squad/MoveToSwipeDirection.h"
+#include "game/squad/PlayerController.h"
+#include "game/targets/Enemy.h"
+#include "game/targets/HexBlock.h"
+#include "game/ui/LevelFillBar.h"
+#include "game/ui/UpgradeManager.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace game {
+
+void registerGameComponents() {
+  platform::ComponentRegistry& registry = platform::ComponentRegistry::global();
+  registry.add<GameManager>();
+  registry.add<DataManager>();
+  registry.add<AlphaBarrier>();
+  registry.add<PlayerController>();
+  registry.add<Movement>();
+  registry.add<MainPlayerMovement>();
+  registry.add<MoveToDirection>();
+  registry.add<MoveToSwipeDirection>();
+  registry.add<CameraMovement>();
+  registry.add<ShootManager>();
+  registry.add<Bullet>();
+  registry.add<ObjectPooler>();
+  registry.add<HexBlock>();
+  registry.add<Enemy>();
+  registry.add<UpgradeManager>();
+  registry.add<LevelFillBar>();
+}
+
+}  // namespace game

@@ -1,0 +1,233 @@
+#include "game/flow/GameManager.h"
+
+#include <iostream>
+#include <limits>
+
+#include "game/common/Tags.h"
+#include "game/flow/SavedProgress.h"
+#include "game/squad/MoveToDirection.h"
+#include "game/squad/Movement.h"
+#include "game/squad/PlayerController.h"
+#include "game/ui/LevelFillBar.h"
+#include "game/ui/UpgradeManager.h"
+#include "platform/core/Scene.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/time/DelayedCalls.h"
+#include "platform/tween/Tweens.h"
+
+namespace game {
+
+using platform::Object;
+
+namespace {
+
+constexpr float kPanelScaleSeconds = 0.5f;
+constexpr double kWinPanelDelay = 1.25;
+constexpr float kConfettiHeight = 3.0f;
+constexpr float kConfettiBehind = 2.75f;
+constexpr float kRingsBeyondPlatformEnd = 5.5f;
+constexpr float kRingSpacing = 4.15f;
+constexpr std::int32_t kFallbackTemplate = 1;
+
+platform::Resources* fallbackResources = nullptr;
+
+void scaleIn(Object& panel) {
+  platform::tweenLocalScaleX(panel, 1.0f, kPanelScaleSeconds);
+  platform::tweenLocalScaleY(panel, 1.0f, kPanelScaleSeconds);
+}
+
+void setActive(const platform::Ref<Object>& object, bool active) {
+  if (Object* target = object.get()) {
+    target->setActive(active);
+  }
+}
+
+/// The next level number, held at the largest that 32 bits hold.
+std::int32_t nextLevel(std::int32_t level) noexcept {
+  return level < std::numeric_limits<std::int32_t>::max() ? level + 1 : level;
+}
+
+}  // namespace
+
+void GameManager::describe(platform::TypeBuilder<GameManager>& type) {
+  type.field("mainPlayer", &GameManager::mainPlayer).markRequired();
+  type.field("level", &GameManager::level);
+  type.field("bonusPrefab", &GameManager::bonusPrefab);
+  type.field("startButton", &GameManager::startButton).markRequired();
+  type.field("levelText", &GameManager::levelText).markRequired();
+  type.field("nextLevelText", &GameManager::nextLevelText).markRequired();
+  type.field("levelFillBar", &GameManager::levelFillBar);
+  type.field("gamePlayUiPanel", &GameManager::gamePlayUiPanel).markRequired();
+  type.field("failUiPanel", &GameManager::failUiPanel).markRequired();
+  type.field("winUiPanel", &GameManager::winUiPanel).markRequired();
+  type.field("rainConffetiPrefab", &GameManager::rainConffetiPrefab).markRequired();
+  type.field("upgradeGroup", &GameManager::upgradeGroup).markRequired();
+  type.field("upgradeManager", &GameManager::upgradeManager).markRequired();
+  type.field("platformEnd", &GameManager::platformEnd);
+  type.field("groundFloor", &GameManager::groundFloor);
+  type.field("ringPrefab", &GameManager::ringPrefab);
+  type.field("ringFallEndingObjects", &GameManager::ringFallEndingObjects);
+  type.operation("StartGame", &GameManager::StartGame);
+  type.operation("reload", &GameManager::reload);
+}
+
+std::int32_t GameManager::templateNumber(std::int32_t level) noexcept {
+  return level <= kTemplateCount ? level : level % kTemplateCount;
+}
+
+std::string GameManager::templatePath(std::int32_t number) {
+  return "Levels/Level" + std::to_string(number);
+}
+
+void GameManager::useResources(platform::Resources* resources) noexcept {
+  fallbackResources = resources;
+}
+
+platform::Resources* GameManager::resources() const noexcept {
+  if (platform::SceneManager* manager = platform::SceneManager::of(scene())) {
+    return &manager->resources();
+  }
+  return fallbackResources;
+}
+
+void GameManager::onCreate() {
+  instance = this;
+  level = progress::readOrWriteDefault(progress::kLevel, 1);
+  if (level == 1) {
+    setActive(upgradeGroup, false);
+  }
+  rand = platform::SeededRandom(static_cast<std::uint32_t>(level));
+}
+
+void GameManager::onFirstRun() {
+  if (Object* player = mainPlayer.get()) {
+    mainPlayerMoveToDirection = player->getComponent<MoveToDirection>();
+    mainPlayerMovement = player->getComponent<Movement>();
+  }
+  if (platform::Text* text = levelText.get()) {
+    text->setText(std::to_string(level));
+  }
+  if (platform::Text* text = nextLevelText.get()) {
+    text->setText(std::to_string(static_cast<std::int64_t>(level) + 1));
+  }
+  loadLevelTemplate();
+}
+
+void GameManager::loadLevelTemplate() {
+  const std::string asked = templatePath(templateNumber(level));
+  platform::Resources* library = resources();
+  if (library == nullptr) {
+    std::cerr << "squadrun: no resources to load the level template \"" << asked
+              << "\" from; level " << level << " has no track\n";
+    return;
+  }
+  std::string path = asked;
+  platform::TemplateLoad loaded = library->load(path);
+  if (!loaded && templateNumber(level) != kFallbackTemplate) {
+    // A level must stay playable: the first template stands in for a missing one.
+    path = templatePath(kFallbackTemplate);
+    std::cerr << "squadrun: the level template \"" << asked << "\" of level " << level
+              << " cannot be loaded, so \"" << path << "\" plays instead:\n"
+              << loaded.report.text();
+    loaded = library->load(path);
+  }
+  if (!loaded) {
+    std::cerr << "squadrun: the level template \"" << path << "\" cannot be loaded; level " << level
+              << " has no track:\n"
+              << loaded.report.text();
+    return;
+  }
+  // The copy keeps the placement stored in the template.
+  levelTemplate = scene().instantiate(*loaded.object);
+  loadedTemplate = path;
+}
+
+void GameManager::StartGame() {
+  setActive(startButton, false);
+  if (UpgradeManager* shop = upgradeManager.get()) {
+    shop->tryAutomaticDamageUpgrade();
+  }
+  if (MoveToDirection* steering = mainPlayerMoveToDirection.get()) {
+    steering->StartMoveToDirection();
+  }
+  if (PlayerController* squad = PlayerController::instance.get()) {
+    squad->startShooting();
+    squad->playAnimation("run");
+  }
+  generateAlphabetCardBonusPlatform();
+}
+
+void GameManager::playerFinishedLevel() {
+  setActive(gamePlayUiPanel, false);
+}
+
+void GameManager::levelFailed() {
+  setActive(gamePlayUiPanel, false);
+  if (Object* panel = failUiPanel.get()) {
+    panel->setActive(true);
+    scaleIn(*panel);
+  }
+}
+
+void GameManager::levelDone() {
+  const Object* confetti = rainConffetiPrefab.get();
+  const Object* player = mainPlayer.get();
+  if (confetti != nullptr && player != nullptr) {
+    const float z = player->transform().position().z;
+    Object& rain = scene().instantiate(*confetti);
+    rain.transform().setPosition({0.0f, kConfettiHeight, z - kConfettiBehind});
+  }
+  // Not flushed: the next flush of any key makes it durable.
+  progress::write(progress::kLevel, nextLevel(level), false);
+  platform::invoke(*this, "activateWinPanel", kWinPanelDelay, &GameManager::activateWinPanel);
+}
+
+void GameManager::activateWinPanel() {
+  setActive(gamePlayUiPanel, false);
+  if (Object* panel = winUiPanel.get()) {
+    panel->setActive(true);
+    scaleIn(*panel);
+  }
+}
+
+void GameManager::reload() {
+  // Without a scene manager (a scene built in code) there is nothing to reload from.
+  if (platform::SceneManager* manager = platform::SceneManager::of(scene())) {
+    manager->requestLoad(0);
+  }
+}
+
+float GameManager::GetRandomFloat(float minimum, float maximum) {
+  const auto d = static_cast<float>(rand.nextDouble());
+  return (maximum - minimum) * d + minimum;
+}
+
+void GameManager::generateAlphabetCardBonusPlatform() {
+  // The finish bonus fills this in: the bonus rows after the finish line and
+  // the floor moved so that the platform end lies behind them. For now the run
+  // start only sets the progress bar going.
+  LevelFillBar* bar = levelFillBar.get();
+  if (bar == nullptr) {
+    return;
+  }
+  bar->setEnabled(true);
+  Object* player = mainPlayer.get();
+  Object* finish = scene().findWithTag(tags::kFinishLine);
+  if (player != nullptr && finish != nullptr) {
+    bar->GetTransforms(*player, *finish);
+  }
+}
+
+platform::Vec3 GameManager::buildFinalRings(std::int32_t playerLevel) {
+  // The finish bonus fills this in: one ring copied per letter step, each
+  // given its letter. For now only the landing point is worked out.
+  if (playerLevel < 0) {
+    return platform::Vec3(0.0f);
+  }
+  const Object* end = platformEnd.get();
+  const float z = (end != nullptr ? end->transform().position().z : 0.0f) + kRingsBeyondPlatformEnd;
+  return {0.0f, -kRingSpacing * static_cast<float>(playerLevel), z};
+}
+
+}  // namespace game

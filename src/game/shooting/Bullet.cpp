@@ -1,0 +1,122 @@
+#include "game/shooting/Bullet.h"
+
+#include "game/common/Tags.h"
+#include "game/flow/AlphaBarrier.h"
+#include "game/shooting/ObjectPooler.h"
+#include "game/squad/PlayerController.h"
+#include "game/targets/Enemy.h"
+#include "game/targets/HexBlock.h"
+#include "platform/core/Scene.h"
+#include "platform/fx/MeshFracture.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleEmitter.h"
+
+namespace game {
+
+using platform::Object;
+
+namespace {
+
+constexpr float kTrailAlpha = 0.75f;
+constexpr double kCardRemovalDelay = 0.1;
+
+}  // namespace
+
+void Bullet::describe(platform::TypeBuilder<Bullet>& type) {
+  type.field("speed", &Bullet::speed);
+  type.field("damage", &Bullet::damage);
+  type.field("sharedMaterial", &Bullet::sharedMaterial);
+}
+
+platform::MeshRenderer* Bullet::bodyOf(const Object& bullet) noexcept {
+  return bullet.getComponent<platform::MeshRenderer>();
+}
+
+void Bullet::onCreate() {
+  meshRenderer = bodyOf(object());
+  trailMaterial =
+      sharedMaterial != nullptr ? sharedMaterial->copy() : std::make_shared<platform::Material>();
+  trailRenderer = getComponent<platform::TrailRenderer>();
+}
+
+platform::Vec4 Bullet::bodyColour() const noexcept {
+  const platform::MeshRenderer* body = meshRenderer.get();
+  return body != nullptr ? body->color() : platform::Vec4(1.0f);
+}
+
+void Bullet::onEnable() {
+  startTime = clock().time();
+  const platform::Vec4 colour = bodyColour();
+  trailMaterial->color = {colour.x, colour.y, colour.z, kTrailAlpha};
+  if (platform::TrailRenderer* trail = trailRenderer.get()) {
+    trail->material = trailMaterial;
+    trail->clear();  // no streak from where this copy flew last
+  }
+}
+
+void Bullet::onFrame() {
+  const PlayerController* squad = PlayerController::instance.get();
+  const double range = squad != nullptr ? static_cast<double>(squad->distance) : 0.0;
+  // The range is read every frame, so a range gate also acts on bullets in flight.
+  if (clock().time() - startTime < range) {
+    platform::Transform& placement = transform();
+    placement.setPosition(placement.position() + placement.forward() * (speed * deltaTime()));
+  } else {
+    object().setActive(false);  // back in the pool
+  }
+}
+
+void Bullet::onTrigger(platform::Collider& other) {
+  if (!object().activeInHierarchy()) {
+    return;  // a bullet hits one thing only
+  }
+  Object& target = other.object();
+  if (target.compareTag(tags::kHexagon)) {
+    if (HexBlock* block = target.getComponent<HexBlock>()) {
+      block->takeDamage(damage);
+    }
+  } else if (target.compareTag(tags::kEnemy)) {
+    if (Enemy* enemy = target.getComponent<Enemy>()) {
+      enemy->takeDamage(damage);
+    }
+  } else if (target.compareTag(tags::kAlphaBarrier)) {
+    hitLetterCard(target);
+  }
+  splat();
+}
+
+void Bullet::hitLetterCard(Object& card) const {
+  const PlayerController* squad = PlayerController::instance.get();
+  if (squad == nullptr || !squad->playFinishedLevel) {
+    return;  // cards break only once the squad counts as finished
+  }
+  AlphaBarrier* barrier = card.getComponent<AlphaBarrier>();
+  if (barrier == nullptr || barrier->isUsed || squad->getBiggestLetter() < barrier->index) {
+    return;
+  }
+  barrier->isUsed = true;
+  if (auto* fracture = card.getComponent<platform::MeshFracture>()) {
+    fracture->fracture();
+  }
+  card.destroy(kCardRemovalDelay);
+}
+
+void Bullet::splat() {
+  ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+  if (Object* effect = pool != nullptr ? pool->GetPooledObject(poolKeys::kSplat) : nullptr) {
+    const platform::Vec4 colour = bodyColour();
+    if (auto* emitter = effect->getComponent<platform::ParticleEmitter>()) {
+      emitter->startColor = colour;
+    }
+    if (effect->childCount() > 0) {
+      if (auto* emitter = effect->child(0)->getComponent<platform::ParticleEmitter>()) {
+        emitter->startColor = colour;
+      }
+    }
+    effect->transform().setPosition(transform().position());
+    effect->setActive(true);
+  }
+  object().setActive(false);
+}
+
+}  // namespace game

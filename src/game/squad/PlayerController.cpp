@@ -1,0 +1,211 @@
+#include "game/squad/PlayerController.h"
+
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/SavedProgress.h"
+#include "game/shooting/ShootManager.h"
+#include "game/ui/UpgradeManager.h"
+#include "platform/random/Random.h"
+#include "platform/time/DelayedCalls.h"
+#include "platform/time/RoutineSystem.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::int32_t kLetterGiftLevel = 28;
+constexpr double kIndexEventDelay = 0.2;
+constexpr std::int32_t kCountUpSteps = 3;
+constexpr float kCountUpWaitMin = 0.05f;
+constexpr float kCountUpWaitMax = 0.1f;
+constexpr float kDistancePerGatePoint = 0.01f;
+constexpr float kFireRatePerGatePoint = 0.005f;
+
+void show(const platform::Ref<platform::Text>& label, std::int32_t value) {
+  if (platform::Text* text = label.get()) {
+    text->setText(std::to_string(value));
+  }
+}
+
+/// The lower bound when below it, else the upper bound when above it.
+float hold(float value, float lower, float upper) noexcept {
+  if (value < lower) {
+    return lower;
+  }
+  if (value > upper) {
+    return upper;
+  }
+  return value;
+}
+
+}  // namespace
+
+void PlayerController::describe(platform::TypeBuilder<PlayerController>& type) {
+  type.field("gameManager", &PlayerController::gameManager).markRequired();
+  type.field("minDamage", &PlayerController::minDamage);
+  type.field("minDistance", &PlayerController::minDistance);
+  type.field("maxDistance", &PlayerController::maxDistance);
+  type.field("minFireRate", &PlayerController::minFireRate);
+  type.field("maxFireRate", &PlayerController::maxFireRate);
+  type.field("internalSpeed", &PlayerController::internalSpeed);
+  type.field("moneyValueText", &PlayerController::moneyValueText).markRequired();
+  type.field("gemValueText", &PlayerController::gemValueText).markRequired();
+  type.field("moneyRewardForLevelCompletion", &PlayerController::moneyRewardForLevelCompletion);
+  type.field("fallSpeed", &PlayerController::fallSpeed);
+  type.field("damageBonus", &PlayerController::damageBonus);
+  type.field("fireRate", &PlayerController::fireRate);
+  type.field("distance", &PlayerController::distance);
+  type.field("fireType", &PlayerController::fireType);
+  type.field("letterIndex", &PlayerController::letterIndex);
+  type.field("moneyValue", &PlayerController::moneyValue);
+  type.field("gemValue", &PlayerController::gemValue);
+  type.field("playFinishedLevel", &PlayerController::playFinishedLevel);
+  type.field("finishLineCrossed", &PlayerController::finishLineCrossed);
+  type.field("isJumping", &PlayerController::isJumping);
+  type.field("finalJumpPos", &PlayerController::finalJumpPos);
+  type.field("finalJumpStart", &PlayerController::finalJumpStart);
+}
+
+void PlayerController::onCreate() {
+  instance = this;
+  if (indexUpdateEvent == nullptr) {
+    indexUpdateEvent = std::make_shared<IndexUpdateEvent>();
+  }
+}
+
+void PlayerController::onFirstRun() {
+  finalJumpStart = false;
+  finishLineCrossed = false;
+  isJumping = false;
+  initMoney();
+  damageBonus = 0;
+  fireRate = minFireRate;
+  distance = minDistance;
+  fireType = 1;
+  initIndex();
+  createLetterInChildren();
+  updateFireRateInChildren();
+  stopShooting();
+  playAnimation("idle");
+}
+
+GameManager* PlayerController::levelController() const noexcept {
+  GameManager* manager = gameManager.get();
+  return manager != nullptr ? manager : GameManager::instance.get();
+}
+
+void PlayerController::initMoney() {
+  moneyValue = progress::readOrWriteDefault(progress::kMoney, 0);
+  gemValue = progress::readOrWriteDefault(progress::kGem, 0);
+  show(moneyValueText, moneyValue);
+  show(gemValueText, gemValue);
+}
+
+void PlayerController::initIndex() {
+  letterIndex = progress::readOrWriteDefault(progress::kLevelIndex, 0);
+  const GameManager* manager = levelController();
+  if (manager != nullptr && manager->level >= kLetterGiftLevel && letterIndex == 0) {
+    // The shop has not priced its cards yet, so this first step costs no gems.
+    if (UpgradeManager* shop = UpgradeManager::instance.get()) {
+      shop->purchaseIndex2048Upgrade();
+    }
+  }
+  if (letterIndex > 0) {
+    platform::invoke(*this, "triggerIndexUpdateEvent", kIndexEventDelay,
+                     &PlayerController::triggerIndexUpdateEvent);
+  }
+}
+
+void PlayerController::increment2048Index() {
+  ++letterIndex;
+  progress::write(progress::kLevelIndex, letterIndex, true);
+  updateValue(letterIndex);
+  triggerIndexUpdateEvent();
+}
+
+void PlayerController::triggerIndexUpdateEvent() {
+  if (indexUpdateEvent != nullptr) {
+    indexUpdateEvent->invoke(letterIndex);
+  }
+}
+
+void PlayerController::updateValue(std::int32_t level) {
+  platform::Object* lead = object().child(0);
+  if (ShootManager* shooter = lead != nullptr ? lead->getComponent<ShootManager>() : nullptr) {
+    shooter->letterIndex = level;
+    shooter->createLetter(false);
+  }
+}
+
+void PlayerController::addMoney(std::int32_t amount) {
+  platform::startRoutine(*this, "addMoneyCo", addMoneyCo(amount));
+}
+
+platform::Routine PlayerController::addMoneyCo(std::int32_t amount) {
+  // Several count-ups may run at once: each adds its own parts to the common
+  // balance between waits, and each writes the total of its moment at its end.
+  for (const std::int32_t part : DistributeInteger(amount, kCountUpSteps)) {
+    co_await platform::wait(platform::Random::range(kCountUpWaitMin, kCountUpWaitMax));
+    moneyValue += part;
+    show(moneyValueText, moneyValue);
+  }
+  progress::write(progress::kMoney, moneyValue, true);
+}
+
+void PlayerController::addGem(std::int32_t amount) {
+  gemValue += amount;
+  show(gemValueText, gemValue);
+  progress::write(progress::kGem, gemValue, true);
+}
+
+void PlayerController::useMoney(std::int32_t amount) {
+  if (moneyValue < amount) {
+    return;
+  }
+  moneyValue -= amount;
+  show(moneyValueText, moneyValue);
+  progress::write(progress::kMoney, moneyValue, true);
+}
+
+void PlayerController::useGem(std::int32_t amount) {
+  if (gemValue < amount) {
+    return;
+  }
+  gemValue -= amount;
+  show(gemValueText, gemValue);
+  progress::write(progress::kGem, gemValue, true);
+}
+
+void PlayerController::upgradeDamage(std::int32_t amount) {
+  damageBonus += amount;
+  updateDamageInChildren();
+}
+
+void PlayerController::upgradeFireRate(float amount) {
+  fireRate -= amount;
+  updateFireRateInChildren();
+}
+
+void PlayerController::updateDamage(std::int32_t appendAmount) {
+  damageBonus += appendAmount;
+  updateDamageInChildren();
+}
+
+void PlayerController::updateDistance(std::int32_t amount) {
+  distance =
+      hold(distance + static_cast<float>(amount) * kDistancePerGatePoint, minDistance, maxDistance);
+}
+
+void PlayerController::updateFireRate(std::int32_t appendAmount) {
+  fireRate = hold(fireRate - static_cast<float>(appendAmount) * kFireRatePerGatePoint, maxFireRate,
+                  minFireRate);
+  updateFireRateInChildren();
+}
+
+void PlayerController::updateFireType(std::int32_t type) {
+  fireType = type;
+  updateFireTypeInChildren();
+}
+
+}  // namespace game

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "game/common/DistributeInteger.h"
+#include "game/common/IndexUpdateEvent.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Routine.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+class GameManager;
+class ShootManager;
+
+/// The player object, parent of the squad: the squad-wide shooting stats that
+/// gates and the shop change and hand on to every member, the starting letter,
+/// the wallet of money and gems with its labels, and the index update event.
+///
+/// The members are the direct children of the player object that carry a
+/// ShootManager; the lead member is the first child.
+class PlayerController final : public platform::Behaviour {
+  SR_COMPONENT(PlayerController, platform::Behaviour)
+
+ public:
+  static constexpr std::int32_t kMinDamage = 2;
+
+  /// The squad of the current scene.
+  static inline platform::Ref<PlayerController> instance;
+
+  // Scene data.
+  platform::Ref<GameManager> gameManager;
+  /// Raised with the starting letter; made at creation when the scene gives none.
+  std::shared_ptr<IndexUpdateEvent> indexUpdateEvent;
+  /// Lowest damage a member's bullet may do.
+  std::int32_t minDamage = kMinDamage;
+  /// Range in seconds of bullet flight: start value and bounds.
+  float minDistance = 0.35f;
+  float maxDistance = 0.75f;
+  /// Seconds between volleys: the start value and slowest fire (min), and the
+  /// fastest fire a gate can give (max).
+  float minFireRate = 0.5f;
+  float maxFireRate = 0.1f;
+  /// Time base of a merge, in seconds.
+  float internalSpeed = 0.13f;
+  platform::Ref<platform::Text> moneyValueText;
+  platform::Ref<platform::Text> gemValueText;
+  std::int32_t moneyRewardForLevelCompletion = 100;
+  /// Speed of the fall through the ring column, units per second.
+  float fallSpeed = 10.0f;
+
+  // State.
+  /// Added to every member's damage.
+  std::int32_t damageBonus = 0;
+  /// Seconds a member waits between two volleys.
+  float fireRate = 0.0f;
+  /// Seconds a bullet flies: the squad's range.
+  float distance = 0.0f;
+  /// 1 single shot, 2 dual shot, 3 triple shot.
+  std::int32_t fireType = 1;
+  /// The starting letter every member gets; kept as "LevelIndex".
+  std::int32_t letterIndex = 0;
+  /// Kept as "Money" and "Gem".
+  std::int32_t moneyValue = 0;
+  std::int32_t gemValue = 0;
+  /// The squad counts as finished (0.25 s after the finish line).
+  bool playFinishedLevel = false;
+  bool finishLineCrossed = false;
+  bool isJumping = false;
+  platform::Vec3 finalJumpPos{0.0f};
+  bool finalJumpStart = false;
+
+  static void describe(platform::TypeBuilder<PlayerController>& type);
+
+  // Starting letter and its event.
+  /// Raises the starting letter by one (the shop's starting-letter upgrade).
+  void increment2048Index();
+  /// Raises the index update event with the starting letter; also a delayed call.
+  void triggerIndexUpdateEvent();
+  /// Gives the lead member the letter `level` and lets it redraw it.
+  void updateValue(std::int32_t level);
+
+  // Wallet.
+  /// Starts a money count-up of `amount`.
+  void addMoney(std::int32_t amount);
+  /// The count-up: three parts with a short random wait before each, then
+  /// "Money" written and flushed once at the end.
+  platform::Routine addMoneyCo(std::int32_t amount);
+  /// `total` in `divider` whole parts, larger first (a lazily walked sequence).
+  [[nodiscard]] static IntegerParts DistributeInteger(std::int32_t total,
+                                                      std::int32_t divider) noexcept {
+    return {total, divider};
+  }
+  void addGem(std::int32_t amount);
+  [[nodiscard]] std::int32_t getAvailableMoney() const noexcept { return moneyValue; }
+  [[nodiscard]] std::int32_t getAvailableGem() const noexcept { return gemValue; }
+  /// Spends when the balance covers it; otherwise does nothing.
+  void useMoney(std::int32_t amount);
+  void useGem(std::int32_t amount);
+
+  // Stat changes: the shop's upgrades (unbounded) and the gates' (clamped).
+  void upgradeDamage(std::int32_t amount);
+  void upgradeFireRate(float amount);
+  void updateDamage(std::int32_t appendAmount);
+  /// Range + amount x 0.01 s, held within [minDistance, maxDistance].
+  void updateDistance(std::int32_t amount);
+  /// Interval - appendAmount x 0.005 s, held within [maxFireRate, minFireRate].
+  void updateFireRate(std::int32_t appendAmount);
+  void updateFireType(std::int32_t type);
+
+  // Operations on every member, in child order.
+  void createLetter(std::int32_t index);
+  void createLetterInChildren();
+  void updateDamageInChildren();
+  void updateFireRateInChildren();
+  void updateFireTypeInChildren();
+  void startShooting();
+  void stopShooting();
+  void enableAnimatorsInChildren();
+  void playAnimation(std::string_view ani);
+  /// The largest letter index among the members; 0 without members.
+  [[nodiscard]] std::int32_t getBiggestLetter() const noexcept;
+  /// With no member left: stops the player and ends the level, done after the
+  /// finish, failed before it.
+  void checkGameOver();
+
+ protected:
+  void onCreate() override;
+  void onFirstRun() override;
+
+ private:
+  void initMoney();
+  void initIndex();
+  [[nodiscard]] GameManager* levelController() const noexcept;
+  template <class F>
+  void forEachMember(F action) const;
+};
+
+}  // namespace game

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+
+namespace game {
+
+class GameManager;
+
+/// The upgrade shop: fire rate and damage for money, a higher starting letter
+/// for gems. It loads the bought levels, prices its three cards, applies the
+/// bought levels to the squad at every load and greys out what the player
+/// cannot afford.
+///
+/// Built so far: the loading and initialisation, the starting-letter purchase
+/// and the automatic damage upgrade at the start of a run. The fire-rate and
+/// damage buy buttons (purchaseFireRateUpgrade, purchaseDamageUpgrade and their
+/// card resets) come with the shop's own issue.
+class UpgradeManager final : public platform::Behaviour {
+  SR_COMPONENT(UpgradeManager, platform::Behaviour)
+
+ public:
+  /// The store keys of the two money upgrades and of the last level with a
+  /// damage purchase by button.
+  static constexpr std::string_view fireRateConst = "FireRateUpgradeLevel";
+  static constexpr std::string_view damageConst = "DamageUpgradeLevel";
+  static constexpr std::string_view damageUpgradedInLevel = "damageUpgradedInLevel";
+
+  /// The shop of the current scene.
+  static inline platform::Ref<UpgradeManager> instance;
+
+  using Label = platform::Ref<platform::Text>;
+  using Images = std::vector<platform::Ref<platform::UiImage>>;
+
+  // Scene data.
+  platform::Ref<GameManager> gameManager;
+  /// Seconds taken off the squad's interval per fire-rate level.
+  float fireRateUpgradeStep = 0.0f;
+  /// Damage added per damage level.
+  std::int32_t damageUpgradeStep = 0;
+  Label fireRateLevelText, fireRateNextLevelText, fireRateUpgradeMoney, fireRateArrowText;
+  Images fireRateImages;
+  platform::Ref<platform::Button> fireRateUpgradeButton;
+  Label damageLevelText, damageNextLevelText, damageUpgradeMoney, damageArrowText;
+  Images damageImages;
+  platform::Ref<platform::Button> damageUpgradeButton;
+  Label index2048LevelText, index2048NextLevelText, index2048UpgradeMoney, index2048ArrowText;
+  Images index2048Images;
+  platform::Ref<platform::Button> index2048UpgradeButton;
+  /// Price growth per level, and the price at level 1.
+  float fireRatePriceIncrementRate = 0.0f;
+  float damagePriceIncrementRate = 0.0f;
+  float fireRateBasePrice = 0.0f;
+  float damageBasePrice = 0.0f;
+  /// Where the purchase effect appears, and the effect (a template).
+  platform::Ref<platform::Object> mainPlayerTransform;
+  platform::Ref<platform::Object> starsParticles;
+
+  static void describe(platform::TypeBuilder<UpgradeManager>& type);
+
+  /// Buys one step of the starting letter with gems (the starting-letter card's button).
+  void purchaseIndex2048Upgrade();
+  /// At the start of a run, after more than three levels without a damage
+  /// purchase by button: spends as much money as it can on damage levels.
+  void tryAutomaticDamageUpgrade();
+  /// The damage bonus the bought damage levels give.
+  [[nodiscard]] std::int32_t getDamageUpgradeValue() const noexcept {
+    return damageUpgradeStep * (damageUpgradeLevel - 1);
+  }
+
+  [[nodiscard]] std::int32_t fireRateLevel() const noexcept { return fireRateUpgradeLevel; }
+  [[nodiscard]] std::int32_t damageLevel() const noexcept { return damageUpgradeLevel; }
+  [[nodiscard]] std::int32_t index2048Level() const noexcept { return index2048UpgradeLevel; }
+  [[nodiscard]] std::int32_t fireRatePrice() const noexcept { return fireRateUpgradePrice; }
+  [[nodiscard]] std::int32_t damagePrice() const noexcept { return damageUpgradePrice; }
+  [[nodiscard]] std::int32_t index2048Price() const noexcept { return index2048UpgradePrice; }
+
+ protected:
+  void onCreate() override { instance = this; }
+  void onFirstRun() override;
+
+ private:
+  platform::Routine initUpgrades();
+  platform::Routine resetIndex2048Upgrades();
+  void initFireRate();
+  void initDamage();
+  void init2048Index();
+  void applyInitialFireRateUpgrade();
+  void applyInitialDamageUpgrade();
+  void deactivateUpgradeButtons();
+  void deactivateFirRateButton();
+  void deactivateDamageButton();
+  void deactivate2048Upgrade();
+  void throwStarsParticles();
+  void internalPurchaseDamageUpgrade();
+  [[nodiscard]] std::int32_t currentLevel() const noexcept;
+
+  std::int32_t fireRateUpgradeLevel = 0;
+  std::int32_t damageUpgradeLevel = 0;
+  std::int32_t index2048UpgradeLevel = 0;
+  std::int32_t fireRateUpgradePrice = 0;
+  std::int32_t index2048UpgradePrice = 0;
+  std::int32_t damageUpgradePrice = 0;
+};
+
+}  // namespace game
