@@ -3,6 +3,7 @@
 #include <iostream>
 #include <limits>
 
+#include "game/common/GameEvents.h"
 #include "game/common/Tags.h"
 #include "game/flow/SavedProgress.h"
 #include "game/squad/MoveToDirection.h"
@@ -144,6 +145,7 @@ void GameManager::loadLevelTemplate() {
 }
 
 void GameManager::StartGame() {
+  tellGameEvent({"runStarted", &object(), level});
   setActive(startButton, false);
   if (UpgradeManager* shop = upgradeManager.get()) {
     shop->tryAutomaticDamageUpgrade();
@@ -163,6 +165,7 @@ void GameManager::playerFinishedLevel() {
 }
 
 void GameManager::levelFailed() {
+  tellGameEvent({"levelFailed", &object(), level});
   setActive(gamePlayUiPanel, false);
   if (Object* panel = failUiPanel.get()) {
     panel->setActive(true);
@@ -171,6 +174,7 @@ void GameManager::levelFailed() {
 }
 
 void GameManager::levelDone() {
+  tellGameEvent({"levelDone", &object(), level});
   const Object* confetti = rainConffetiPrefab.get();
   const Object* player = mainPlayer.get();
   if (confetti != nullptr && player != nullptr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/common/GameEvents.h"
 #include "game/common/LetterIndex.h"
 #include "game/common/Tags.h"
 #include "game/common/ValueDisplay.h"
@@ -81,15 +82,13 @@ void ShootManager::onFrame() {
 
 void ShootManager::Shoot() {
   ObjectPooler* pool = ObjectPooler::SharedInstance.get();
-  if (pool == nullptr) {
-    return;
-  }
+  std::int64_t fired = 0;
   for (const auto& turretRef : activePlayerTurrets) {
     Object* turret = turretRef.get();
     if (turret == nullptr) {
       continue;
     }
-    Object* bullet = pool->GetPooledObject(poolKeys::kBullet);
+    Object* bullet = pool != nullptr ? pool->GetPooledObject(poolKeys::kBullet) : nullptr;
     if (bullet == nullptr) {
       continue;  // this turret sits the volley out; the others still fire
     }
@@ -102,7 +101,9 @@ void ShootManager::Shoot() {
       body->setSharedMaterial(mat);
     }
     bullet->setActive(true);
+    ++fired;
   }
+  tellGameEvent({"volley", &object(), fired});
 }
 
 void ShootManager::changeFireType(std::int32_t val) {

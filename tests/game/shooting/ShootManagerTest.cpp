@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/GameEvents.h"
 #include "game/support/GameWorld.h"
 
 using namespace platform;
@@ -111,6 +112,15 @@ TEST_F(Shooter, AmendIndexTwiceWithinTheSpinLockSpinsOnce) {
   EXPECT_FALSE(member->canShoot) << "a new spin after the lock";
 }
 
+TEST_F(Shooter, AJumpTurnsOnceAboutUpAtAnEvenPace) {
+  start();
+  member->jump();
+  world.run(0.375);
+  EXPECT_NEAR(member->object().transform().localEulerAngles().y, 180.0f, 1.0f);
+  world.run(0.4);
+  EXPECT_NEAR(std::abs(member->object().transform().localRotation().w), 1.0f, 1e-4f);
+}
+
 TEST_F(Shooter, LoweringTheLetterStopsAtZeroWithoutASpin) {
   start();
   member->setIndex(1);
@@ -147,6 +157,10 @@ TEST_F(Shooter, FiresAVolleyPerIntervalRoundedUpToWholeFrames) {
   world.squad->distance = 0.5f;
   Object& muzzle = *member->singleShotTurrets[0];
   muzzle.transform().setLocalEulerAngles({0.0f, 30.0f, 0.0f});
+  std::vector<std::pair<std::string, std::int64_t>> told;
+  game::setGameEventSink([&](const game::GameEvent& event) {
+    told.emplace_back(std::string(event.name), event.value);
+  });
   world.game->StartGame();
   std::vector<int> volleyFrames;
   int lastActive = 0;
@@ -170,6 +184,11 @@ TEST_F(Shooter, FiresAVolleyPerIntervalRoundedUpToWholeFrames) {
   world.frames(7);
   EXPECT_EQ(world.activeBullets(), 3);
   EXPECT_EQ(world.pool->pooledObjects().size(), 3u + 4u);
+  game::setGameEventSink({});
+  using Told = std::vector<std::pair<std::string, std::int64_t>>;
+  EXPECT_EQ(told,
+            (Told{{"runStarted", 2}, {"volley", 1}, {"volley", 1}, {"volley", 1}, {"volley", 0}}))
+      << "traces hear of the run and of every volley";
 }
 
 }  // namespace

@@ -24,7 +24,13 @@ TEST_F(Squad, FirstRunLoadsTheWalletAndGivesEveryMemberTheStartingLetter) {
   world.store.setInt("Money", 250);
   world.store.setInt("Gem", 7);
   world.store.setInt("LevelIndex", 3);
-  start();
+  world.levels.add(2);
+  world.store.setInt("level", 2);
+  world.build();
+  world.members[1]->object().addComponent<Rigidbody>();
+  world.frame();
+  EXPECT_EQ(world.members[1]->getComponent<Rigidbody>(), nullptr)
+      << "members move with the squad, not by physics";
   game::PlayerController& squad = *world.squad;
   EXPECT_EQ(squad.moneyValue, 250);
   EXPECT_EQ(squad.gemValue, 7);
