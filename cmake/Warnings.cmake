@@ -5,6 +5,11 @@ target_compile_options(sr_warnings INTERFACE
   -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
   -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
   -Werror)
+# GCC 12 reports -Wrestrict inside libstdc++'s own string concatenation at -O2
+# and above (a known false positive); it says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(sr_warnings INTERFACE -Wno-restrict)
+endif()
 
 add_library(sr_sanitize INTERFACE)
 if(SR_SANITIZE)

@@ -4,8 +4,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "app/HeadlessHost.h"
 #include "app/SdlHost.h"
+#include "app/SimCommand.h"
 #include "platform/render/gl/GlRenderBackend.h"
 
 int main(int argc, char** argv) {
@@ -26,16 +26,8 @@ int main(int argc, char** argv) {
     case app::Options::Command::CheckLevels:
       std::fprintf(stderr, "squadrun: there are no levels to check yet\n");
       return 1;
-    case app::Options::Command::Sim: {
-      app::GameApp game(options, nullptr, SR_ASSETS_DIR);
-      const auto result = app::HeadlessHost::run(game, options.seconds, options.frameSeconds);
-      if (!result.initialised) {
-        return 1;
-      }
-      std::printf("squadrun sim: %llu frames, %.3f s of game time\n",
-                  static_cast<unsigned long long>(result.frames), result.seconds);
-      return 0;
-    }
+    case app::Options::Command::Sim:
+      return app::runSim(options, SR_ASSETS_DIR);
     case app::Options::Command::Play: {
       app::SdlHost host;
       std::string error;

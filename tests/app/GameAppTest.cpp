@@ -1,33 +1,47 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/GameApp.h"
 #include "app/HeadlessHost.h"
+#include "platform/store/SqliteSettingsStore.h"
+#include "platform/store/support/TempFolder.h"
 
 namespace {
 
+const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+
+app::Options optionsIn(const store_test::TempFolder& data) {
+  app::Options options;
+  options.dataDir = data.path().string();
+  return options;
+}
+
 TEST(HeadlessHost, RunsFixedFramesForTheAskedGameTime) {
-  app::GameApp game(app::Options{});
+  store_test::TempFolder data;
+  app::GameApp game(optionsIn(data), nullptr, kAssets);
   const auto result = app::HeadlessHost::run(game, 1.0, 1.0 / 60.0);
   EXPECT_TRUE(result.initialised);
   EXPECT_EQ(result.frames, 60u);
   EXPECT_NEAR(result.seconds, 1.0, 1e-9);
 }
 
-TEST(GameApp, TheClockStandsStillInTheBackground) {
-  app::GameApp game(app::Options{});
+TEST(GameApp, GoingToTheBackgroundMakesEveryWriteDurable) {
+  store_test::TempFolder data;
+  app::GameApp game(optionsIn(data), nullptr, kAssets);
   ASSERT_TRUE(game.init());
-  game.frame(0.5);
+  game.runtime().store().setInt("Money", 42);  // as the game writes a value without a flush
   game.event({app::AppEvent::Kind::Background});
-  EXPECT_TRUE(game.inBackground());
-  game.frame(0.5);
-  game.frame(0.5);
-  EXPECT_NEAR(game.scene().clock().time(), 0.5, 1e-9);
+  {
+    // What a restart would find if the phone killed the app now.
+    auto reopened = platform::SqliteSettingsStore::open(data.path());
+    EXPECT_EQ(reopened->getInt("Money", -1), 42);
+  }
   game.event({app::AppEvent::Kind::Foreground});
-  game.frame(0.5);
-  EXPECT_NEAR(game.scene().clock().time(), 1.0, 1e-9);
-  game.event({app::AppEvent::Kind::Quit});
-  EXPECT_TRUE(game.wantsToQuit());
+  game.runtime().store().setInt("Gem", 3);
   game.shutdown();
+  auto reopened = platform::SqliteSettingsStore::open(data.path());
+  EXPECT_EQ(reopened->getInt("Gem", -1), 3) << "a normal quit flushes too";
 }
 
 }  // namespace

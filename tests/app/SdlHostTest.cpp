@@ -9,6 +9,7 @@
 #include "app/SdlEvents.h"
 #include "app/SdlHost.h"
 #include "platform/input/Input.h"
+#include "platform/store/support/TempFolder.h"
 
 namespace {
 
@@ -96,7 +97,10 @@ TEST(SdlEvents, GivePointerPositionsInDrawablePixelsAndKeepFingersApartFromTheMo
 }
 
 TEST(GameApp, TheClockStopsInTheBackgroundAndAPointerDragIsLetGo) {
-  app::GameApp game(app::Options{});
+  store_test::TempFolder data;
+  app::Options options;
+  options.dataDir = data.path().string();
+  app::GameApp game(options, nullptr, std::filesystem::path(SR_SOURCE_DIR) / "assets");
   ASSERT_TRUE(game.init());
   game.frame(0.25);
   app::AppEvent down;

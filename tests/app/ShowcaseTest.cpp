@@ -14,7 +14,8 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/gl/GlRenderBackend.h"
-#include "support/MesaLeaks.h"
+#include "platform/render/gl/MesaLeaks.h"
+#include "platform/store/support/TempFolder.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ TEST(Showcase, AnOffscreenFrameOfItIsWrittenToPng) {
   app::Options options;
   options.windowWidth = 270;
   options.windowHeight = 480;
+  store_test::TempFolder data;
+  options.dataDir = data.path().string();
   app::GameApp game(options, std::move(backend), kAssets);
   ASSERT_TRUE(game.init());
   for (int i = 0; i < 90; ++i) {
@@ -76,14 +79,18 @@ TEST(Showcase, BuildsFromMeshesMadeInCode) {
 }
 
 TEST(Showcase, TheSceneFileHoldsWhatTheCodeBuilds) {
-  app::GameApp fromFile(app::Options{}, nullptr, kAssets);
+  store_test::TempFolder data;
+  app::Options options;
+  options.dataDir = data.path().string();
+  app::GameApp fromFile(options, nullptr, kAssets);
   ASSERT_TRUE(fromFile.init());
-  app::GameApp inCode(app::Options{});
-  ASSERT_TRUE(inCode.init());
-  ASSERT_EQ(fromFile.scene().roots().size(), inCode.scene().roots().size());
-  for (std::size_t i = 0; i < inCode.scene().roots().size(); ++i) {
+  platform::Scene inCode;
+  std::string error;
+  ASSERT_TRUE(app::buildShowcase(inCode, error)) << error;
+  ASSERT_EQ(fromFile.scene().roots().size(), inCode.roots().size());
+  for (std::size_t i = 0; i < inCode.roots().size(); ++i) {
     const platform::Object& a = *fromFile.scene().roots()[i];
-    const platform::Object& b = *inCode.scene().roots()[i];
+    const platform::Object& b = *inCode.roots()[i];
     EXPECT_EQ(a.name(), b.name());
     EXPECT_EQ(countObjects(a), countObjects(b)) << b.name();
     EXPECT_EQ(a.components().size(), b.components().size()) << b.name();
@@ -98,7 +105,6 @@ TEST(Showcase, TheSceneFileHoldsWhatTheCodeBuilds) {
   }
   EXPECT_NE(fromFile.scene().find("Hex block piece"), nullptr);
   fromFile.shutdown();
-  inCode.shutdown();
 }
 
 TEST(Showcase, ASceneNamingAnUnknownMeshDoesNotStart) {
@@ -107,8 +113,10 @@ TEST(Showcase, ASceneNamingAnUnknownMeshDoesNotStart) {
       ("squadrun-unknown-mesh-" + std::to_string(getpid()) + ".json");
   std::ofstream(file) << R"({"objects": [{"name": "Ball", "components": [
       {"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]}]})";
+  store_test::TempFolder data;
   app::Options options;
   options.scenePath = file.string();
+  options.dataDir = data.path().string();
   app::GameApp game(options, nullptr, kAssets);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(game.init());

@@ -1,1 +1,1 @@
-#include "support/MesaLeaks.h"
+#include "platform/render/gl/MesaLeaks.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-// For test programs that draw with Mesa's software GL: include it in exactly one
-// file of the program (it defines the leak checker's suppressions).
+// For programs that draw with Mesa's software GL in the sanitizer build (the
+// game, its GL tests): include it in exactly one file of the program, as it
+// defines the leak checker's suppressions.
 //
 // Mesa keeps some memory for the life of the process (shader compiler tables,
 // LLVM state) and frees it nowhere we can reach, so the leak checker of the
@@ -13,7 +14,7 @@
 
 #include <initializer_list>
 
-namespace testing_support {
+namespace platform::gl {
 
 struct KeepMesaLoaded {
   KeepMesaLoaded() {
@@ -25,7 +26,7 @@ struct KeepMesaLoaded {
 };
 inline KeepMesaLoaded keepMesaLoaded;
 
-}  // namespace testing_support
+}  // namespace platform::gl
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libEGL_mesa.so\n"

@@ -1,0 +1,202 @@
+#include "app/GameRuntime.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/Showcase.h"
+#include "game/flow/SavedProgress.h"
+#include "platform/core/Scene.h"
+#include "platform/data/SceneDump.h"
+#include "platform/fx/MeshFracture.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/random/Random.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/SqliteSettingsStore.h"
+#include "platform/tween/TimedSystems.h"
+#include "platform/ui/UiSystem.h"
+
+namespace app {
+
+namespace {
+
+void say(const std::string& message) {
+  std::fprintf(stderr, "squadrun: %s\n", message.c_str());
+}
+
+bool readFile(const std::filesystem::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+void registerAllComponents() {
+  platform::registerUiComponents();
+  platform::registerPhysicsComponents();
+  platform::registerRenderComponents();
+  platform::registerFxComponents();
+  registerShowcaseComponents();
+}
+
+std::filesystem::path GameRuntime::sceneFile() const {
+  if (!options_.scenePath.empty()) {
+    return options_.scenePath;
+  }
+  // Until the game scene exists the app shows what the platform can draw.
+  const std::filesystem::path game = assetsRoot_ / "scenes" / "game.json";
+  return std::filesystem::exists(game) ? game : assetsRoot_ / "scenes" / "showcase.json";
+}
+
+GameRuntime::GameRuntime(Options options, std::filesystem::path assetsRoot)
+    : options_(std::move(options)), assetsRoot_(std::move(assetsRoot)) {}
+
+GameRuntime::~GameRuntime() {
+  platform::setTraceSink(nullptr);
+  game::progress::useStore(nullptr);
+  // The scene goes before the store its behaviours write to.
+  scenes_.reset();
+}
+
+bool GameRuntime::start() {
+  registerAllComponents();
+
+  std::filesystem::path dataDir = options_.dataDir;
+  if (dataDir.empty()) {
+    dataDir = platform::defaultDataFolder();
+  }
+  if (dataDir.empty()) {
+    say("cannot tell where to keep progress (no XDG_DATA_HOME or HOME); progress lives in "
+        "memory only for this run, or give --data-dir");
+    store_ = std::make_unique<platform::MemorySettingsStore>();
+  } else {
+    store_ = platform::SqliteSettingsStore::open(dataDir);
+  }
+  if (!options_.sets.empty()) {
+    for (const auto& [key, value] : options_.sets) {
+      store_->setInt(key, value);
+    }
+    store_->flush();
+  }
+  game::progress::useStore(store_.get());
+  if (options_.seed) {
+    platform::Random::seed(static_cast<std::uint32_t>(*options_.seed));
+  }
+
+  platform::registerRenderAssets(assets_, assetsRoot_);
+  resources_ = std::make_unique<platform::Resources>(assetsRoot_, &assets_);
+  scenes_ = std::make_unique<platform::SceneManager>(*resources_);
+  scenes_->setSceneSetup([](platform::Scene& scene) { platform::installTimedSystems(scene); });
+  scenes_->setScenePath(0, sceneFile());
+  scenes_->frameLoop().setInputPoll([this] { pollInput(); });
+
+  if (!options_.scriptPath.empty()) {
+    std::string text;
+    if (!readFile(options_.scriptPath, text)) {
+      say("cannot read the script '" + options_.scriptPath + "'");
+      return false;
+    }
+    ParsedScript parsed = parseInputScript(text);
+    if (!parsed.ok()) {
+      say(options_.scriptPath + ":" + parsed.error);
+      return false;
+    }
+    script_ = std::make_unique<ScriptPlayer>(std::move(parsed.events));
+  }
+  if (!options_.tracePath.empty()) {
+    std::string error;
+    trace_ = TraceFile::open(
+        options_.tracePath, [this] { return scene() != nullptr ? scene()->clock().time() : 0.0; },
+        error);
+    if (trace_ == nullptr) {
+      say(error);
+      return false;
+    }
+    platform::setTraceSink(trace_.get());
+  }
+
+  const platform::LoadReport report = scenes_->load(0);
+  if (!report.ok()) {
+    say("the scene does not load:\n" + report.text());
+    return false;
+  }
+  return true;
+}
+
+void GameRuntime::pollInput() {
+  platform::Input& input = platform::Input::instance();
+  platform::Scene* current = scene();
+  if (script_ != nullptr && current != nullptr && failure_.empty()) {
+    const std::string error =
+        script_->deliverDue(current->clock().time(), input.pointer(), input.screen(),
+                            [current](const std::string& name) {
+                              return platform::UiSystem::of(*current).pressByName(name);
+                            });
+    if (!error.empty()) {
+      failure_ = options_.scriptPath + ": " + error;
+    }
+  }
+  input.pointer().latchFrame();
+  if (current != nullptr) {
+    platform::UiSystem::of(*current).processPointer(input.pointer(), input.screen());
+  }
+}
+
+void GameRuntime::frame(double seconds) {
+  scenes_->runFrame(background_ ? 0.0 : seconds);
+}
+
+void GameRuntime::enterBackground() {
+  if (background_) {
+    return;
+  }
+  background_ = true;
+  platform::Input::instance().pointer().cancel();
+  if (platform::Scene* current = scene()) {
+    current->clock().setPaused(true);
+  }
+  store_->flush();
+}
+
+void GameRuntime::enterForeground() {
+  background_ = false;
+  if (platform::Scene* current = scene()) {
+    current->clock().setPaused(false);
+  }
+}
+
+void GameRuntime::finish() {
+  if (store_ != nullptr) {
+    store_->flush();
+  }
+}
+
+nlohmann::ordered_json GameRuntime::dump() const {
+  nlohmann::ordered_json out;
+  const platform::Scene* current = scene();
+  out["time"] = current != nullptr ? current->clock().time() : 0.0;
+  out["frames"] = current != nullptr ? current->clock().frameCount() : 0;
+  nlohmann::ordered_json store = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : store_->entries()) {
+    store[key] = value;
+  }
+  out["store"] = store;
+  if (current != nullptr) {
+    platform::DumpOptions options;
+    options.resources = resources_.get();
+    out["scene"] = platform::dumpScene(*current, options);
+  }
+  return out;
+}
+
+}  // namespace app

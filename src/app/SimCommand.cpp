@@ -1,0 +1,85 @@
+#include "app/SimCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/GameApp.h"
+#include "app/HeadlessHost.h"
+#include "platform/render/Image.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/GlWindow.h"
+
+namespace app {
+
+namespace {
+
+bool writeDump(const std::string& path, const nlohmann::ordered_json& dump) {
+  const std::string text = dump.dump(2) + "\n";
+  if (path == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "squadrun: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
+  // A screenshot needs GL; headless runs draw without a display, offscreen.
+  std::unique_ptr<platform::gl::GlWindow> window;
+  std::unique_ptr<platform::RenderBackend> backend;
+  platform::gl::GlRenderBackend* gl = nullptr;
+  if (!options.screenshotPath.empty()) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    platform::gl::GlWindowSettings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.hidden = true;
+    settings.vsync = false;
+    settings.highDpi = false;
+    window = platform::gl::GlWindow::open(settings, error);
+    if (window == nullptr) {
+      return fail("no screenshot: " + error);
+    }
+    auto glBackend =
+        platform::gl::GlRenderBackend::create({(assetsRoot / "shaders").string()}, error);
+    if (glBackend == nullptr) {
+      return fail(error);
+    }
+    gl = glBackend.get();
+    backend = std::move(glBackend);
+  }
+
+  GameApp game(options, std::move(backend), assetsRoot);
+  const HeadlessHost::Result result =
+      HeadlessHost::run(game, options.seconds, options.frameSeconds);
+  if (!result.initialised) {
+    return 1;
+  }
+  if (!game.runtime().failure().empty()) {
+    return fail(game.runtime().failure());
+  }
+  if (gl != nullptr) {
+    platform::Image image;
+    std::string error;
+    if (!gl->capture(image) || !platform::writePng(image, options.screenshotPath, error)) {
+      return fail("cannot write the screenshot '" + options.screenshotPath + "'" +
+                  (error.empty() ? "" : ": " + error));
+    }
+  }
+  if (!options.dumpPath.empty() && !writeDump(options.dumpPath, game.runtime().dump())) {
+    return fail("cannot write the dump '" + options.dumpPath + "'");
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "app/TraceFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+TraceFile::~TraceFile() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+  }
+}
+
+std::unique_ptr<TraceFile> TraceFile::open(const std::string& path, std::function<double()> clock,
+                                           std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    error = "cannot write the trace file '" + path + "': " + std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<TraceFile>(file, std::move(clock));
+}
+
+void TraceFile::event(std::string_view name, std::span<const platform::TraceField> fields) {
+  nlohmann::ordered_json line;
+  // Rounded to the microsecond so that two runs of the same seed compare equal as text.
+  line["t"] = static_cast<double>(static_cast<long long>(clock_() * 1e6 + 0.5)) / 1e6;
+  line["event"] = std::string(name);
+  for (const platform::TraceField& field : fields) {
+    const std::string key(field.key);
+    switch (field.kind) {
+      case platform::TraceField::Kind::Int:
+        line[key] = field.i;
+        break;
+      case platform::TraceField::Kind::Float:
+        line[key] = field.f;
+        break;
+      case platform::TraceField::Kind::Text:
+        line[key] = std::string(field.s);
+        break;
+      case platform::TraceField::Kind::Bool:
+        line[key] = field.b;
+        break;
+    }
+  }
+  const std::string text = line.dump() + "\n";
+  std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+}  // namespace app
