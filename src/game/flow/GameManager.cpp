@@ -1,9 +1,10 @@
 #include "game/flow/GameManager.h"
 
+#include "platform/core/Trace.h"
+
 #include <iostream>
 #include <limits>
 
-#include "game/common/GameEvents.h"
 #include "game/common/Tags.h"
 #include "game/flow/SavedProgress.h"
 #include "game/squad/MoveToDirection.h"
@@ -145,7 +146,7 @@ void GameManager::loadLevelTemplate() {
 }
 
 void GameManager::StartGame() {
-  tellGameEvent({"runStarted", &object(), level});
+  platform::trace("runStarted", {{"level", level}});
   setActive(startButton, false);
   if (UpgradeManager* shop = upgradeManager.get()) {
     shop->tryAutomaticDamageUpgrade();
@@ -165,7 +166,7 @@ void GameManager::playerFinishedLevel() {
 }
 
 void GameManager::levelFailed() {
-  tellGameEvent({"levelFailed", &object(), level});
+  platform::trace("levelFailed", {{"level", level}});
   setActive(gamePlayUiPanel, false);
   if (Object* panel = failUiPanel.get()) {
     panel->setActive(true);
@@ -174,7 +175,7 @@ void GameManager::levelFailed() {
 }
 
 void GameManager::levelDone() {
-  tellGameEvent({"levelDone", &object(), level});
+  platform::trace("levelDone", {{"level", level}});
   const Object* confetti = rainConffetiPrefab.get();
   const Object* player = mainPlayer.get();
   if (confetti != nullptr && player != nullptr) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/common/GameEvents.h"
 #include "game/common/LetterIndex.h"
 #include "game/common/Tags.h"
 #include "game/common/ValueDisplay.h"
@@ -12,6 +11,7 @@
 #include "game/shooting/ObjectPooler.h"
 #include "game/squad/PlayerController.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/render/ParticleEmitter.h"
@@ -103,7 +103,7 @@ void ShootManager::Shoot() {
     bullet->setActive(true);
     ++fired;
   }
-  tellGameEvent({"volley", &object(), fired});
+  platform::trace("volley", {{"shooter", std::string_view(object().name())}, {"bullets", fired}});
 }
 
 void ShootManager::changeFireType(std::int32_t val) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/common/GameEvents.h"
 #include "game/support/GameWorld.h"
+#include "platform/core/Trace.h"
 
 using namespace platform;
 using game::ShootManager;
@@ -157,10 +157,20 @@ TEST_F(Shooter, FiresAVolleyPerIntervalRoundedUpToWholeFrames) {
   world.squad->distance = 0.5f;
   Object& muzzle = *member->singleShotTurrets[0];
   muzzle.transform().setLocalEulerAngles({0.0f, 30.0f, 0.0f});
-  std::vector<std::pair<std::string, std::int64_t>> told;
-  game::setGameEventSink([&](const game::GameEvent& event) {
-    told.emplace_back(std::string(event.name), event.value);
-  });
+  struct Told : platform::TraceSink {
+    std::vector<std::pair<std::string, std::int64_t>> events;
+    void event(std::string_view name, std::span<const platform::TraceField> fields) override {
+      // The number each event carries: the level of a run, the bullets of a volley.
+      std::int64_t value = 0;
+      for (const platform::TraceField& field : fields) {
+        if (field.kind == platform::TraceField::Kind::Int) {
+          value = field.i;
+        }
+      }
+      events.emplace_back(std::string(name), value);
+    }
+  } told;
+  platform::setTraceSink(&told);
   world.game->StartGame();
   std::vector<int> volleyFrames;
   int lastActive = 0;
@@ -184,10 +194,10 @@ TEST_F(Shooter, FiresAVolleyPerIntervalRoundedUpToWholeFrames) {
   world.frames(7);
   EXPECT_EQ(world.activeBullets(), 3);
   EXPECT_EQ(world.pool->pooledObjects().size(), 3u + 4u);
-  game::setGameEventSink({});
-  using Told = std::vector<std::pair<std::string, std::int64_t>>;
-  EXPECT_EQ(told,
-            (Told{{"runStarted", 2}, {"volley", 1}, {"volley", 1}, {"volley", 1}, {"volley", 0}}))
+  platform::setTraceSink(nullptr);
+  using Events = std::vector<std::pair<std::string, std::int64_t>>;
+  EXPECT_EQ(told.events,
+            (Events{{"runStarted", 2}, {"volley", 1}, {"volley", 1}, {"volley", 1}, {"volley", 0}}))
       << "traces hear of the run and of every volley";
 }
 
