@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameStateDump.h"
 #include "app/Showcase.h"
+#include "game/GameComponents.h"
 #include "game/flow/SavedProgress.h"
 #include "platform/core/Scene.h"
 #include "platform/data/SceneDump.h"
@@ -47,15 +49,14 @@ void registerAllComponents() {
   platform::registerRenderComponents();
   platform::registerFxComponents();
   registerShowcaseComponents();
+  game::registerGameComponents();
 }
 
 std::filesystem::path GameRuntime::sceneFile() const {
   if (!options_.scenePath.empty()) {
     return options_.scenePath;
   }
-  // Until the game scene exists the app shows what the platform can draw.
-  const std::filesystem::path game = assetsRoot_ / "scenes" / "game.json";
-  return std::filesystem::exists(game) ? game : assetsRoot_ / "scenes" / "showcase.json";
+  return assetsRoot_ / "scenes" / "game.json";
 }
 
 GameRuntime::GameRuntime(Options options, std::filesystem::path assetsRoot)
@@ -125,12 +126,8 @@ bool GameRuntime::start() {
     platform::setTraceSink(trace_.get());
   }
 
-  const platform::LoadReport report = scenes_->load(0);
-  if (!report.ok()) {
-    say("the scene does not load:\n" + report.text());
-    return false;
-  }
-  return true;
+  // A scene that does not load has been reported by the scene manager.
+  return scenes_->load(0).ok();
 }
 
 void GameRuntime::pollInput() {
@@ -192,6 +189,7 @@ nlohmann::ordered_json GameRuntime::dump() const {
   }
   out["store"] = store;
   if (current != nullptr) {
+    addGameState(*current, out);
     platform::DumpOptions options;
     options.resources = resources_.get();
     out["scene"] = platform::dumpScene(*current, options);

@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/CheckLevels.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/SdlHost.h"
@@ -24,8 +26,7 @@ int main(int argc, char** argv) {
       std::printf("squadrun %s\n", SR_VERSION);
       return 0;
     case app::Options::Command::CheckLevels:
-      std::fprintf(stderr, "squadrun: there are no levels to check yet\n");
-      return 1;
+      return app::checkLevels(SR_ASSETS_DIR, std::cout);
     case app::Options::Command::Sim:
       return app::runSim(options, SR_ASSETS_DIR);
     case app::Options::Command::Play: {

@@ -46,6 +46,7 @@ TEST(Showcase, AnOffscreenFrameOfItIsWrittenToPng) {
   options.windowHeight = 480;
   store_test::TempFolder data;
   options.dataDir = data.path().string();
+  options.scenePath = (kAssets / "scenes" / "showcase.json").string();
   app::GameApp game(options, std::move(backend), kAssets);
   ASSERT_TRUE(game.init());
   for (int i = 0; i < 90; ++i) {
@@ -82,6 +83,7 @@ TEST(Showcase, TheSceneFileHoldsWhatTheCodeBuilds) {
   store_test::TempFolder data;
   app::Options options;
   options.dataDir = data.path().string();
+  options.scenePath = (kAssets / "scenes" / "showcase.json").string();
   app::GameApp fromFile(options, nullptr, kAssets);
   ASSERT_TRUE(fromFile.init());
   platform::Scene inCode;

@@ -34,3 +34,8 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libLLVM\n"
          "leak:libglapi.so\n";
 }
+
+// The list of suppressions used is noise on every exit; a real leak still reports.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}

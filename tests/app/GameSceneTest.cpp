@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/CheckLevels.h"
+#include "app/GameRuntime.h"
+#include "platform/input/Input.h"
+#include "platform/store/support/TempFolder.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+const std::filesystem::path kScenarios = std::filesystem::path(SR_SOURCE_DIR) / "tests/scenarios";
+constexpr double kFrame = 1.0 / 60.0;
+
+/// The game scene run headless for `seconds`, as `squadrun sim` runs it.
+struct HeadlessRun {
+  store_test::TempFolder data;
+  app::Options options;
+  std::unique_ptr<app::GameRuntime> runtime;
+
+  explicit HeadlessRun(std::vector<std::pair<std::string, std::int32_t>> sets = {},
+                       std::string script = {}) {
+    platform::Input::instance().reset();
+    options.dataDir = data.path().string();
+    options.sets = std::move(sets);
+    options.scriptPath = std::move(script);
+    options.seed = 7;
+    runtime = std::make_unique<app::GameRuntime>(options, kAssets);
+  }
+  ~HeadlessRun() { platform::Input::instance().reset(); }
+
+  nlohmann::ordered_json play(double seconds) {
+    EXPECT_TRUE(runtime->start());
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
+      runtime->frame(kFrame);
+    }
+    EXPECT_EQ(runtime->failure(), "");
+    return runtime->dump();
+  }
+};
+
+TEST(GameScene, AFirstLaunchStartsLevelOneWithAnEmptyWallet) {
+  HeadlessRun run;
+  const auto dump = run.play(1.0);
+  EXPECT_EQ(dump["level"], 1);
+  EXPECT_EQ(dump["template"], "Levels/Level1");
+  EXPECT_EQ(dump["moneyValue"], 0);
+  EXPECT_EQ(dump["gemValue"], 0);
+  EXPECT_EQ(dump["letterIndex"], 0);
+  const nlohmann::ordered_json store = {{"DamageUpgradeLevel", 1},
+                                        {"FireRateUpgradeLevel", 1},
+                                        {"Gem", 0},
+                                        {"LevelIndex", 0},
+                                        {"Money", 0},
+                                        {"level", 1}};
+  EXPECT_EQ(dump["store"], store) << "and no damageUpgradedInLevel";
+  EXPECT_FALSE(dump["panels"]["upgrades"]) << "no shop on level 1";
+  EXPECT_TRUE(dump["panels"]["start"]);
+  ASSERT_EQ(dump["members"].size(), 1u);
+  EXPECT_EQ(dump["members"][0]["canShoot"], false) << "the squad waits for the start";
+}
+
+TEST(GameScene, LevelsPastTheTemplatesReplayThemUnderTheirOwnNumbers) {
+  struct Case {
+    std::int32_t level;
+    const char* templateName;
+    const char* label;
+    const char* next;
+  };
+  for (const Case& c :
+       {Case{28, "Levels/Level1", "28", "29"}, Case{54, "Levels/Level0", "54", "55"}}) {
+    HeadlessRun run({{"level", c.level}});
+    const auto dump = run.play(0.5);
+    EXPECT_EQ(dump["template"], c.templateName) << c.level;
+    EXPECT_EQ(dump["labels"]["level"], c.label);
+    EXPECT_EQ(dump["labels"]["nextLevel"], c.next);
+    EXPECT_EQ(dump["letterIndex"], 1) << "from level 28 a first letter comes free";
+  }
+}
+
+TEST(GameScene, AMissingTemplateFallsBackToTheFirst) {
+  // Level 5 has no template of its own yet: it must still play.
+  HeadlessRun run({{"level", 5}});
+  testing::internal::CaptureStderr();
+  const auto dump = run.play(0.2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Levels/Level5"), std::string::npos) << said;
+  EXPECT_EQ(dump["template"], "Levels/Level1");
+  EXPECT_EQ(dump["level"], 5);
+}
+
+TEST(GameScene, StartAndDragRunsForwardShootsAndSteersRight) {
+  HeadlessRun run({}, (kScenarios / "start-and-steer.txt").string());
+  ASSERT_TRUE(run.runtime->start());
+  float xBeforeDrag = 0.0f;
+  int mostInFlight = 0;
+  bool allBackAfterFlying = false;
+  for (int frame = 1; frame <= 240; ++frame) {
+    run.runtime->frame(kFrame);
+    const auto dump = run.runtime->dump();
+    const int inFlight = dump["activeBullets"].get<int>();
+    mostInFlight = std::max(mostInFlight, inFlight);
+    allBackAfterFlying = allBackAfterFlying || (mostInFlight > 0 && inFlight == 0);
+    if (frame == 61) {  // just after 1.0 s: the finger has gone down, not moved yet
+      xBeforeDrag = dump["player"]["position"][0].get<float>();
+      EXPECT_NEAR(xBeforeDrag, 0.0f, 1e-3f) << "no sideways motion before the drag";
+      EXPECT_FALSE(dump["panels"]["start"]);
+    }
+  }
+  // One member fires one bullet every 0.5 s, each flying 0.35 s before it goes back.
+  EXPECT_EQ(mostInFlight, 1);
+  EXPECT_TRUE(allBackAfterFlying) << "bullets return to the pool after their range";
+  const auto dump = run.runtime->dump();
+  const float x = dump["player"]["position"][0].get<float>();
+  const float z = dump["player"]["position"][2].get<float>();
+  EXPECT_GT(x, xBeforeDrag + 0.3f) << "the drag to the right moved the squad right";
+  // Forward at 6 units a second from the start at 0.5 s: 3.5 s of running.
+  EXPECT_NEAR(z, 6.0f * 3.5f, 0.3f);
+  EXPECT_TRUE(dump["members"][0]["canShoot"]);
+}
+
+TEST(GameScene, TheSameSeedRunsTheSameWay) {
+  auto once = [] {
+    HeadlessRun run({}, (kScenarios / "start-and-steer.txt").string());
+    auto dump = run.play(2.0);
+    dump.erase("scene");  // also the same, but long to compare in a message
+    return dump.dump();
+  };
+  EXPECT_EQ(once(), once());
+}
+
+TEST(CheckLevels, EveryShippedLevelAndTheGameSceneLoad) {
+  std::ostringstream report;
+  EXPECT_EQ(app::checkLevels(kAssets, report), 0) << report.str();
+  EXPECT_NE(report.str().find("ok    Levels/Level1"), std::string::npos);
+}
+
+TEST(CheckLevels, AFaultyLevelIsReportedWithItsFileAndObject) {
+  store_test::TempFolder assets;
+  std::filesystem::copy(kAssets, assets.path(), std::filesystem::copy_options::recursive);
+  std::ofstream(assets.path() / "resources/Levels/Level2.json")
+      << R"({"objects": [{"name": "Level2", "children": [
+           {"name": "Gate", "components": [{"type": "NoSuchThing"}]}]}]})";
+  std::ostringstream report;
+  EXPECT_EQ(app::checkLevels(assets.path(), report), 1);
+  EXPECT_NE(report.str().find("FAULT Levels/Level2"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("\"Level2/Gate\""), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("NoSuchThing"), std::string::npos) << report.str();
+}
+
+}  // namespace
