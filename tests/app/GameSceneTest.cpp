@@ -126,11 +126,22 @@ TEST(GameScene, StartAndDragRunsForwardShootsAndSteersRight) {
 TEST(GameScene, TheSameSeedRunsTheSameWay) {
   auto once = [] {
     HeadlessRun run({}, (kScenarios / "start-and-steer.txt").string());
-    auto dump = run.play(2.0);
-    dump.erase("scene");  // also the same, but long to compare in a message
-    return dump.dump();
+    const std::filesystem::path trace = run.data.path() / "trace.jsonl";
+    run.runtime = nullptr;
+    run.options.tracePath = trace.string();
+    run.runtime = std::make_unique<app::GameRuntime>(run.options, kAssets);
+    const std::string dump = run.play(2.0).dump();
+    run.runtime = nullptr;  // closes the trace
+    std::ifstream in(trace);
+    std::stringstream lines;
+    lines << in.rdbuf();
+    return std::make_pair(dump, lines.str());
   };
-  EXPECT_EQ(once(), once());
+  const auto first = once();
+  const auto second = once();
+  EXPECT_EQ(first.first, second.first) << "the dumps differ";
+  EXPECT_EQ(first.second, second.second);
+  EXPECT_NE(first.second.find("\"event\":\"runStarted\""), std::string::npos) << first.second;
 }
 
 TEST(CheckLevels, EveryShippedLevelAndTheGameSceneLoad) {
