@@ -25,7 +25,7 @@ void GameApp::frame(double seconds) {
     quit_ = true;
   }
   if (!background_ && runtime_.scene() != nullptr) {
-    backend_->drawFrame(*runtime_.scene(), width_, height_);
+    backend_->drawFrame(*runtime_.scene(), platform::Input::instance().screen());
   }
 }
 

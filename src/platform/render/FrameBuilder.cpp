@@ -12,6 +12,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/TextQuads.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform {
@@ -51,12 +53,6 @@ bool sphereInside(const Vec4 (&planes)[6], const Vec3& center, float radius) {
   return true;
 }
 
-std::uint32_t packColor(const Vec4& color) {
-  const Vec4 c = glm::clamp(color, Vec4(0.0f), Vec4(1.0f)) * 255.0f + 0.5f;
-  return static_cast<std::uint32_t>(c.x) | (static_cast<std::uint32_t>(c.y) << 8) |
-         (static_cast<std::uint32_t>(c.z) << 16) | (static_cast<std::uint32_t>(c.w) << 24);
-}
-
 float maxScale(const Mat4& m) {
   const float x = glm::dot(Vec3(m[0]), Vec3(m[0]));
   const float y = glm::dot(Vec3(m[1]), Vec3(m[1]));
@@ -77,9 +73,9 @@ void quadIndices(std::uint32_t* out, std::uint32_t a0, std::uint32_t a1, std::ui
 
 }  // namespace
 
-void FrameBuilder::build(const Scene& scene, int width, int height, FrameData& out) {
-  out.width = width;
-  out.height = height;
+void FrameBuilder::build(const Scene& scene, const Screen& screen, FrameData& out) {
+  out.width = screen.width;
+  out.height = screen.height;
   out.instances.clear();
   out.opaque.clear();
   out.shadowCasters.clear();
@@ -87,9 +83,13 @@ void FrameBuilder::build(const Scene& scene, int width, int height, FrameData& o
   out.bones.clear();
   out.sprites.clear();
   out.spriteIndices.clear();
+  out.labels.clear();
   out.drawnRenderers = 0;
   out.culledRenderers = 0;
+  out.drawnLabels = 0;
+  out.culledLabels = 0;
   items_.clear();
+  ui_.build(scene, screen, font_, out.ui);
   setView(scene, out);
   if (!out.hasCamera) {
     return;
@@ -98,6 +98,7 @@ void FrameBuilder::build(const Scene& scene, int width, int height, FrameData& o
   group(out);
   addTrails(scene, out);
   addParticles(scene, out);
+  addLabels(scene, out);
 }
 
 void FrameBuilder::setView(const Scene& scene, FrameData& out) {
@@ -367,6 +368,42 @@ void FrameBuilder::addParticles(const Scene& scene, FrameData& out) {
       const auto a = static_cast<std::uint32_t>(base + 4 * i);
       quadIndices(index + 6 * i, a, a + 1, a + 2, a + 3);
     }
+  }
+}
+
+void FrameBuilder::addLabels(const Scene& scene, FrameData& out) {
+  const RenderWorld* world = RenderWorld::find(scene);
+  if (world == nullptr || font_ == nullptr) {
+    return;
+  }
+  labelOrder_.clear();
+  for (const TextLabel* label : world->labels()) {
+    if (label->text.empty() || label->color.w <= 0.0f) {
+      continue;
+    }
+    const Mat4& model = label->transform().worldMatrix();
+    const Vec2 block = font_->measure(label->text) * label->fontSize;
+    const Text::Align align = textAlign(*label);
+    const float middle = align == Text::Align::Left    ? block.x * 0.5f
+                         : align == Text::Align::Right ? -block.x * 0.5f
+                                                       : 0.0f;
+    const Vec3 center = Vec3(model * Vec4(middle, 0.0f, 0.0f, 1.0f));
+    const float radius = 0.5f * glm::length(block) * maxScale(model);
+    if (!sphereInside(frustum_, center, radius)) {
+      ++out.culledLabels;
+      continue;
+    }
+    ++out.drawnLabels;
+    labelOrder_.push_back({label, (out.view * Vec4(center, 1.0f)).z});
+  }
+  std::sort(labelOrder_.begin(), labelOrder_.end(), [](const LabelItem& a, const LabelItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : std::less<const TextLabel*>()(a.label, b.label);
+  });
+  for (const LabelItem& item : labelOrder_) {
+    const Mat4& model = item.label->transform().worldMatrix();
+    const float size = item.label->fontSize;
+    appendText(*font_, *item.label, glyphs_, out.labels,
+               [&](const Vec2& p) { return Vec3(model * Vec4(p * size, 0.0f, 1.0f)); });
   }
 }
 

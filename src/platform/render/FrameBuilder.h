@@ -4,24 +4,43 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Screen.h"
 #include "platform/render/FrameData.h"
+#include "platform/render/SdfFont.h"
+#include "platform/render/UiDrawList.h"
 
 namespace platform {
 
 class Scene;
 class Mesh;
+class TextLabel;
 
 /// Turns a scene into FrameData: the main camera's view, the light and its
 /// shadow box, the visible renderers grouped by mesh, the see-through ones
-/// sorted far to near, and the triangles of trails and particles. Shared by
-/// every backend, so what a backend draws can be checked without one.
+/// sorted far to near, the triangles of trails and particles, the glyphs of
+/// world labels far to near, and the user interface on top. Shared by every
+/// backend, so what a backend draws can be checked without one.
 class FrameBuilder {
  public:
   /// Pixels on a side of the shadow map; the shadow box snaps to its texels
   /// so that shadows do not shimmer as the camera moves.
   explicit FrameBuilder(int shadowMapSize = 2048) : shadowMapSize_(shadowMapSize) {}
 
-  void build(const Scene& scene, int width, int height, FrameData& out);
+  /// The font of labels and interface texts; without one, no text is built.
+  /// The font must outlive the builder's use of it.
+  void setFont(const SdfFont* font) noexcept { font_ = font; }
+  [[nodiscard]] const SdfFont* font() const noexcept { return font_; }
+
+  /// Builds a frame for a drawable of the screen's size, the interface inside
+  /// its safe margins.
+  void build(const Scene& scene, const Screen& screen, FrameData& out);
+  /// The same for a screen without safe margins.
+  void build(const Scene& scene, int width, int height, FrameData& out) {
+    build(scene, Screen{width, height, Vec4(0.0f)}, out);
+  }
+
+  /// The interface layout of the last frame built.
+  [[nodiscard]] const UiLayout& uiLayout() const noexcept { return ui_.layout(); }
 
  private:
   struct Item {
@@ -41,6 +60,7 @@ class FrameBuilder {
   void group(FrameData& out);
   void addTrails(const Scene& scene, FrameData& out);
   void addParticles(const Scene& scene, FrameData& out);
+  void addLabels(const Scene& scene, FrameData& out);
 
   int shadowMapSize_;
   Vec4 frustum_[6]{};
@@ -49,6 +69,15 @@ class FrameBuilder {
   Vec3 cameraUp_{0.0f, 1.0f, 0.0f};
   std::vector<Item> items_;
   std::vector<std::uint32_t> order_;
+
+  struct LabelItem {
+    const TextLabel* label;
+    float depth;
+  };
+  const SdfFont* font_ = nullptr;
+  std::vector<LabelItem> labelOrder_;
+  std::vector<GlyphQuad> glyphs_;
+  UiDrawList ui_;
 };
 
 }  // namespace platform

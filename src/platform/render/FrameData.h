@@ -36,6 +36,18 @@ struct SpriteVertex {
   std::uint32_t color = 0xffffffffu;  ///< RGBA, 8 bits each, red in the lowest byte
 };
 
+/// A corner of a glyph of text or of a flat user-interface quad, four to a
+/// quad: bottom left, bottom right, top right, top left. Both sample the font
+/// atlas; flat quads sample its solid texels.
+struct TextVertex {
+  Vec3 position{0.0f};  ///< world units for labels; screen pixels (z = 0) for the interface
+  Vec2 uv{0.0f};
+  std::uint32_t color = 0xffffffffu;         ///< as SpriteVertex::color
+  std::uint32_t outlineColor = 0xff000000u;  ///< as SpriteVertex::color
+  /// The atlas value where the outline ends: 0.5 draws none, lower is wider.
+  float outlineEdge = 0.5f;
+};
+
 /// Everything one frame draws, built on the CPU from the scene and handed to
 /// a backend. Built into the same vectors every frame, so once they have
 /// grown to the scene's size a frame allocates nothing.
@@ -68,10 +80,16 @@ struct FrameData {
   std::vector<Mat4> bones;
   std::vector<SpriteVertex> sprites;         ///< trails, then particles
   std::vector<std::uint32_t> spriteIndices;  ///< three per triangle, into sprites
+  std::vector<TextVertex> labels;            ///< world labels, far to near, four per quad
+  /// The user interface over everything, in screen pixels from the bottom
+  /// left, in drawing order, four per quad. Drawn even without a camera.
+  std::vector<TextVertex> ui;
 
   // What the builder saw, for tests and tools.
   std::uint32_t drawnRenderers = 0;
   std::uint32_t culledRenderers = 0;
+  std::uint32_t drawnLabels = 0;
+  std::uint32_t culledLabels = 0;
 };
 
 }  // namespace platform

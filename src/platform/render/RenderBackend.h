@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/input/Screen.h"
+
 namespace platform {
 
 class Scene;
@@ -15,8 +17,13 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
 
   [[nodiscard]] virtual std::string_view name() const noexcept = 0;
-  /// Draws one frame of the scene into a drawable of the given size in pixels.
-  virtual void drawFrame(const Scene& scene, int width, int height) = 0;
+  /// Draws one frame of the scene into a drawable of the screen's size in
+  /// pixels, the user interface inside the screen's safe margins.
+  virtual void drawFrame(const Scene& scene, const Screen& screen) = 0;
+  /// The same on a screen without safe margins.
+  void drawFrame(const Scene& scene, int width, int height) {
+    drawFrame(scene, Screen{width, height, Vec4(0.0f)});
+  }
   /// Reads back the frame last drawn; false when the backend keeps no pixels.
   virtual bool capture(Image& /*image*/) { return false; }
 };
@@ -24,8 +31,9 @@ class RenderBackend {
 /// Draws nothing; counts frames so that hosts and tests can see it was driven.
 class NullRenderBackend final : public RenderBackend {
  public:
+  using RenderBackend::drawFrame;
   [[nodiscard]] std::string_view name() const noexcept override { return "null"; }
-  void drawFrame(const Scene& /*scene*/, int /*width*/, int /*height*/) override { ++frames_; }
+  void drawFrame(const Scene& /*scene*/, const Screen& /*screen*/) override { ++frames_; }
   [[nodiscard]] std::uint64_t frames() const noexcept { return frames_; }
 
  private:

@@ -13,6 +13,7 @@ void registerRenderComponents() {
   registry.add<Animator>();
   registry.add<TrailRenderer>();
   registry.add<ParticleEmitter>();
+  registry.add<TextLabel>();
 }
 
 }  // namespace platform

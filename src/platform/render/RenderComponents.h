@@ -10,12 +10,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/TextLabel.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform {
 
 /// Makes MeshRenderer, SkinnedMeshRenderer, Camera, Light, Animator,
-/// TrailRenderer and ParticleEmitter known to scene data by those names.
+/// TrailRenderer, ParticleEmitter and TextLabel known to scene data by those names.
 void registerRenderComponents();
 
 }  // namespace platform

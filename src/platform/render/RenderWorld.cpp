@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/TextLabel.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform {
@@ -52,6 +53,13 @@ void RenderWorld::add(Light& light) {
 }
 void RenderWorld::remove(Light& light) {
   lights_.remove(light.renderSlot_, [](Light& l) -> std::uint32_t& { return l.renderSlot_; });
+}
+
+void RenderWorld::add(TextLabel& label) {
+  labels_.add(label, label.renderSlot_);
+}
+void RenderWorld::remove(TextLabel& label) {
+  labels_.remove(label.renderSlot_, [](TextLabel& l) -> std::uint32_t& { return l.renderSlot_; });
 }
 
 }  // namespace platform

@@ -14,9 +14,11 @@ class Light;
 class MeshRenderer;
 class ParticleEmitter;
 class Scene;
+class TextLabel;
 class TrailRenderer;
 
-/// The live renderers, cameras, lights, trails and emitters of a scene. Each
+/// The live renderers, cameras, lights, trails, emitters and world labels of a
+/// scene. Each
 /// joins when it becomes live and leaves when it stops, so drawing walks only
 /// what can be seen, and a pool turning objects on and off costs no allocation
 /// once the lists have grown to their working size.
@@ -36,6 +38,7 @@ class RenderWorld final : public SceneSystem {
   }
   [[nodiscard]] std::span<Camera* const> cameras() const noexcept { return cameras_.items; }
   [[nodiscard]] std::span<Light* const> lights() const noexcept { return lights_.items; }
+  [[nodiscard]] std::span<TextLabel* const> labels() const noexcept { return labels_.items; }
 
   void add(MeshRenderer& renderer);
   void remove(MeshRenderer& renderer);
@@ -47,6 +50,8 @@ class RenderWorld final : public SceneSystem {
   void remove(Camera& camera);
   void add(Light& light);
   void remove(Light& light);
+  void add(TextLabel& label);
+  void remove(TextLabel& label);
 
  private:
   // Unordered list with a slot number kept in each member (0: not listed).
@@ -79,6 +84,7 @@ class RenderWorld final : public SceneSystem {
   LiveList<ParticleEmitter> emitters_;
   LiveList<Camera> cameras_;
   LiveList<Light> lights_;
+  LiveList<TextLabel> labels_;
 };
 
 }  // namespace platform

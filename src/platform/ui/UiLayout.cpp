@@ -21,7 +21,7 @@ void UiLayout::findCanvases(Object& object, const Screen& screen) {
   if (const auto* canvas = object.getComponent<Canvas>(); canvas != nullptr && canvas->isLive()) {
     const float pixelsPerUnit = canvas->scaleFactor(screen);
     const UiRect rect = canvas->rect(screen);
-    elements_.push_back({&object, rect, pixelsPerUnit});
+    elements_.push_back({&object, rect, pixelsPerUnit, Vec2(1.0f)});
     for (Object* child : object.children()) {
       layOut(*child, rect, Affine{}, pixelsPerUnit, screen);
     }
@@ -54,7 +54,8 @@ void UiLayout::layOut(Object& object, const UiRect& parentRect, const Affine& pa
   if (object.getComponent<RectTransform>() != nullptr) {
     const Vec2 a = transform.apply(rect.min);
     const Vec2 b = transform.apply(rect.max);
-    elements_.push_back({&object, {glm::min(a, b), glm::max(a, b)}, pixelsPerUnit});
+    elements_.push_back(
+        {&object, {glm::min(a, b), glm::max(a, b)}, pixelsPerUnit, transform.scale});
   }
   for (Object* child : object.children()) {
     layOut(*child, rect, transform, pixelsPerUnit, screen);

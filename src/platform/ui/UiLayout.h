@@ -20,6 +20,8 @@ struct UiElement {
   UiRect rect;
   /// Screen pixels per canvas unit of its canvas.
   float pixelsPerUnit = 1.0f;
+  /// The scale of it and its parents together, which its text is drawn at.
+  Vec2 scale{1.0f};
 };
 
 /// Lays out every active canvas of a scene: each element with a RectTransform,

@@ -4,10 +4,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "LabelFont.h"
 #include "platform/core/Core.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/time/FrameLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 // Counts every allocation of this test program, so that a test can show that
 // a steady frame makes none. Every form of new is replaced, so that nothing
@@ -278,6 +283,23 @@ TEST_F(FrameBuilderTest, ASteadyFrameAllocatesNothing) {
   }
   Object& splat = scene.createObject("Splat");
   ParticleEmitter& emitter = splat.addComponent<ParticleEmitter>();
+  // Labels on the blocks and a HUD whose numbers count up, a bar that fills
+  // and a button pressed now and then.
+  std::vector<TextLabel*> labels;
+  for (int i = 0; i < 50; ++i) {
+    Object& label = scene.createObject("Label");
+    label.transform().setPosition(
+        {static_cast<float>(i % 10) - 5.0f, 1.2f, static_cast<float>(i / 10) * 3.0f});
+    labels.push_back(&label.addComponent<TextLabel>());
+  }
+  Object& canvas = scene.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  Object& money = scene.createObject("Money", &canvas);
+  money.addComponent<RectTransform>();
+  UiText& moneyText = money.addComponent<UiText>();
+  UiImage& bar = money.addComponent<UiImage>();
+  Button& button = money.addComponent<Button>();
+  builder.setFont(&render_test::labelFont());
   FrameLoop loop;
   auto frameOnce = [&](int n) {
     for (std::size_t i = 0; i < bullets.size(); ++i) {
@@ -287,6 +309,12 @@ TEST_F(FrameBuilderTest, ASteadyFrameAllocatesNothing) {
     if (n % 40 == 0) {
       splat.setActive(true);  // the pool taking the effect again
     }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      labels[i]->setText(std::to_string((n * 37 + static_cast<int>(i)) % 2000));
+    }
+    moneyText.setText(std::to_string(n * 13));
+    bar.fillAmount = static_cast<float>(n % 30) / 20.0f;
+    button.setPressed(n % 7 == 0);
     loop.runFrame(scene, 1.0 / 60.0);
     builder.build(scene, kWidth, kHeight, frame);
   };
@@ -299,6 +327,8 @@ TEST_F(FrameBuilderTest, ASteadyFrameAllocatesNothing) {
   }
   EXPECT_EQ(allocations.load() - before, 0u);
   EXPECT_FALSE(frame.sprites.empty());
+  EXPECT_FALSE(frame.labels.empty());
+  EXPECT_FALSE(frame.ui.empty());
   static_cast<void>(emitter);
 }
 

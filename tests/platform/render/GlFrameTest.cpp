@@ -244,6 +244,16 @@ TEST_F(GlFrame, AMissingShaderIsNamedInTheError) {
       << error;
 }
 
+TEST_F(GlFrame, AMissingLabelFontIsNamedInTheError) {
+  std::string error;
+  EXPECT_EQ(
+      gl::GlRenderBackend::create({shaderDir(), 512, "/nonexistent/DejaVuSans-Bold.ttf"}, error),
+      nullptr);
+  EXPECT_NE(error.find("cannot read the label font /nonexistent/DejaVuSans-Bold.ttf"),
+            std::string::npos)
+      << error;
+}
+
 TEST_F(GlFrame, AShaderThatDoesNotCompileIsNamedWithTheCompilersWords) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("squadrun-bad-shaders-" + std::to_string(getpid()));

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <vector>
 
 #include "platform/core/Assert.h"
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/SdfFont.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/GlShader.h"
+#include "platform/render/gl/GlTextPass.h"
 
 namespace platform::gl {
 
@@ -27,44 +29,6 @@ constexpr GLuint kSpriteColor = 2;
 
 const void* byteOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
-}
-
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return true;
-}
-
-// Puts the defines right after the #version line, which must stay first.
-std::string withDefines(const std::string& source, const char* defines) {
-  const std::size_t lineEnd = source.find('\n');
-  if (lineEnd == std::string::npos) {
-    return source;
-  }
-  return source.substr(0, lineEnd + 1) + defines + source.substr(lineEnd + 1);
-}
-
-GLuint compile(GLenum kind, const std::string& source, const std::string& path,
-               std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = "shader " + path + " does not compile: " + log.data();
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
 }
 
 // Bumped for every backend, so that a mesh uploaded by an earlier backend
@@ -158,8 +122,11 @@ struct GlRenderBackend::State {
   int shadowMapSize = 2048;
   int lastWidth = 0;
   int lastHeight = 0;
+  std::unique_ptr<SdfFont> font;
+  std::unique_ptr<GlTextPass> text;
 
   ~State() {
+    text.reset();
     for (Program* p : {&mesh, &skinnedMesh, &shadow, &skinnedShadow, &sprite}) {
       glDeleteProgram(p->id);
     }
@@ -174,40 +141,8 @@ struct GlRenderBackend::State {
 
   bool link(Program& program, const std::string& dir, const char* name, const char* defines,
             std::string& error) {
-    const std::string vertexPath = dir + "/" + name + ".vert";
-    const std::string fragmentPath = dir + "/" + name + ".frag";
-    std::string vertexSource;
-    std::string fragmentSource;
-    for (const auto& [path, source] :
-         {std::pair{&vertexPath, &vertexSource}, std::pair{&fragmentPath, &fragmentSource}}) {
-      if (!readFile(*path, *source)) {
-        error = "shader file missing: " + *path + " (the game reads its shaders from " + dir + ")";
-        return false;
-      }
-    }
-    const GLuint vertex =
-        compile(GL_VERTEX_SHADER, withDefines(vertexSource, defines), vertexPath, error);
-    if (vertex == 0) {
-      return false;
-    }
-    const GLuint fragment =
-        compile(GL_FRAGMENT_SHADER, withDefines(fragmentSource, defines), fragmentPath, error);
-    if (fragment == 0) {
-      glDeleteShader(vertex);
-      return false;
-    }
-    program.id = glCreateProgram();
-    glAttachShader(program.id, vertex);
-    glAttachShader(program.id, fragment);
-    glLinkProgram(program.id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-      std::array<char, 2048> log{};
-      glGetProgramInfoLog(program.id, static_cast<GLsizei>(log.size()), nullptr, log.data());
-      error = std::string("shaders ") + name + " do not link: " + log.data();
+    program.id = buildProgram(dir, name, defines, error);
+    if (program.id == 0) {
       return false;
     }
     program.locate();
@@ -371,6 +306,23 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const Settings& setting
     error = "cannot make the shadow map's framebuffer";
     return nullptr;
   }
+  std::filesystem::path fontPath = settings.fontPath;
+  if (fontPath.empty()) {
+    const std::filesystem::path fontsDir = std::filesystem::path(dir).parent_path() / "fonts";
+    fontPath = SdfFont::findLabelFont(fontsDir);
+    if (fontPath.empty()) {
+      error = SdfFont::missingLabelFontMessage(fontsDir);
+      return nullptr;
+    }
+  }
+  state->font = SdfFont::load(fontPath, error);
+  if (state->font == nullptr) {
+    return nullptr;
+  }
+  state->text = GlTextPass::create(dir, *state->font, error);
+  if (state->text == nullptr) {
+    return nullptr;
+  }
   glGenBuffers(1, &state->instances.id);
   state->makeSpriteVao();
   checkGl("setting up the GL backend");
@@ -379,12 +331,14 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const Settings& setting
 }
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize)
-    : state_(std::move(state)), builder_(shadowMapSize) {}
+    : state_(std::move(state)), builder_(shadowMapSize) {
+  builder_.setFont(state_->font.get());
+}
 
 GlRenderBackend::~GlRenderBackend() = default;
 
-void GlRenderBackend::drawFrame(const Scene& scene, int width, int height) {
-  builder_.build(scene, width, height, frame_);
+void GlRenderBackend::drawFrame(const Scene& scene, const Screen& screen) {
+  builder_.build(scene, screen, frame_);
   draw(frame_);
 }
 
@@ -423,9 +377,22 @@ void GlRenderBackend::draw(const FrameData& frame) {
   glCullFace(GL_BACK);
   glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!frame.hasCamera) {
-    return;
+  s.text->upload(frame);
+  if (frame.hasCamera) {
+    drawScene(frame);
   }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  s.text->drawUi(frame);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::drawScene(const FrameData& frame) {
+  State& s = *state_;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
   s.setFrameUniforms(s.mesh, frame);
@@ -451,9 +418,10 @@ void GlRenderBackend::draw(const FrameData& frame) {
                    nullptr);
     glBindVertexArray(0);
   }
+  checkGl("the see-through pass");
+  s.text->drawLabels(frame);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  checkGl("the see-through pass");
 }
 
 void GlRenderBackend::finish() {

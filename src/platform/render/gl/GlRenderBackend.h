@@ -17,27 +17,34 @@ namespace platform::gl {
 ///   time they are seen (and again only when they change);
 /// - a shadow pass into a depth map from the light, when the light casts shadows;
 /// - opaque meshes, one instanced draw per mesh, then see-through meshes far
-///   to near, then trails and particles in one draw;
-/// - lighting: sun plus ambient, soft shadow taps, distance fog.
+///   to near, then trails and particles in one draw, then world labels;
+/// - lighting: sun plus ambient, soft shadow taps, distance fog;
+/// - the user interface over everything, in one draw (GlTextPass).
 /// No allocation once its buffers have grown to the scene's size.
 class GlRenderBackend final : public RenderBackend {
  public:
   struct Settings {
-    /// Folder of mesh.vert, mesh.frag, shadow.vert, shadow.frag, sprite.vert, sprite.frag.
+    /// Folder of mesh.vert, mesh.frag, shadow.vert, shadow.frag, sprite.vert,
+    /// sprite.frag, text.vert, text.frag.
     std::string shaderDir;
     int shadowMapSize = 2048;
+    /// The label font; empty: SdfFont::findLabelFont, looking first in the
+    /// fonts folder beside the shader folder.
+    std::string fontPath{};
   };
 
-  /// Needs a current OpenGL ES 3.0 context (a GlWindow). Null with the reason
-  /// in `error` when a shader file is missing or does not compile.
+  /// Needs a current OpenGL ES 3.0 context (a GlWindow); bakes the font's
+  /// atlas. Null with the reason in `error` when a shader file is missing or
+  /// does not compile, or the font is missing or unreadable.
   [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(const Settings& settings,
                                                                std::string& error);
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
+  using RenderBackend::drawFrame;
   [[nodiscard]] std::string_view name() const noexcept override { return "gl"; }
-  void drawFrame(const Scene& scene, int width, int height) override;
+  void drawFrame(const Scene& scene, const Screen& screen) override;
   /// Reads the pixels of the frame last drawn (before the window swaps).
   bool capture(Image& image) override;
 
@@ -47,10 +54,13 @@ class GlRenderBackend final : public RenderBackend {
   void finish();
   /// The frame last built by drawFrame.
   [[nodiscard]] const FrameData& lastFrame() const noexcept { return frame_; }
+  /// The builder of drawFrame, with its font and last interface layout.
+  [[nodiscard]] const FrameBuilder& builder() const noexcept { return builder_; }
 
  private:
   struct State;
   explicit GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize);
+  void drawScene(const FrameData& frame);
 
   std::unique_ptr<State> state_;
   FrameBuilder builder_;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+/// One quad of laid-out text: where it stands, in units of the font size
+/// (y up, from the text's anchor), and the part of the atlas it shows.
+struct GlyphQuad {
+  Vec2 min{0.0f};
+  Vec2 max{0.0f};
+  Vec2 uvMin{0.0f};  ///< atlas coordinates at `min`
+  Vec2 uvMax{0.0f};  ///< atlas coordinates at `max`
+};
+
+/// The label font: a signed-distance-field atlas of the game's characters,
+/// baked at start from a TrueType file with stb_truetype, so that one texture
+/// draws crisp text and outlines at any size.
+///
+/// Sizes are in units of the font size: 1 is the height from the lowest
+/// descender to the highest ascender, which is what Text::fontSize sets.
+/// The atlas holds printable ASCII, "×" and "÷", and the HUD's symbols "◆★♥•…▶−"
+/// where the font has them; any other character is drawn as "?".
+class SdfFont {
+ public:
+  /// Atlas texels the distance field reaches beyond a glyph's edge.
+  static constexpr int kSpread = 8;
+  /// Atlas texels from the lowest descender to the highest ascender.
+  static constexpr int kPixelHeight = 48;
+  /// The widest outline the distance field can draw, as a fraction of the font size.
+  static constexpr float kMaxOutline = 0.15f;
+
+  /// Bakes the atlas from the font file; null with the reason in `error` when
+  /// the file is missing or is no font.
+  [[nodiscard]] static std::unique_ptr<SdfFont> load(const std::filesystem::path& path,
+                                                     std::string& error);
+  /// The game's label font, DejaVu Sans Bold: a copy in `fontsDir` when there
+  /// is one (builds that ship their assets), else the system's (Debian's
+  /// fonts-dejavu-core and other common places). Empty when none is there.
+  [[nodiscard]] static std::filesystem::path findLabelFont(const std::filesystem::path& fontsDir);
+  /// What to tell the player when findLabelFont finds nothing.
+  [[nodiscard]] static std::string missingLabelFontMessage(const std::filesystem::path& fontsDir);
+
+  ~SdfFont();
+  SdfFont(const SdfFont&) = delete;
+  SdfFont& operator=(const SdfFont&) = delete;
+
+  /// The atlas, one byte a texel, rows from the top: 128 on a glyph's edge,
+  /// more inside, less outside, 0 from kSpread texels out.
+  [[nodiscard]] int atlasWidth() const noexcept { return atlasWidth_; }
+  [[nodiscard]] int atlasHeight() const noexcept { return atlasHeight_; }
+  [[nodiscard]] const std::vector<std::uint8_t>& atlas() const noexcept { return atlas_; }
+  /// Atlas coordinates of texels that lie wholly inside: flat quads sample there.
+  [[nodiscard]] Vec2 solidUv() const noexcept { return solidUv_; }
+
+  /// Whether the atlas has the character (others are drawn as "?").
+  [[nodiscard]] bool hasGlyph(char32_t codepoint) const noexcept;
+  /// Distance between the baselines of two lines.
+  [[nodiscard]] float lineHeight() const noexcept { return lineHeight_; }
+  /// How much the atlas value (0 to 1) changes over one unit of font size; an
+  /// outline of width w ends where the value is 0.5 - w * this.
+  [[nodiscard]] float distancePerUnit() const noexcept {
+    return static_cast<float>(kPixelHeight) * kDistanceScale / 255.0f;
+  }
+
+  /// The width of the widest line and the height of all lines of UTF-8 text.
+  [[nodiscard]] Vec2 measure(std::string_view text) const noexcept;
+  /// Appends the quads of UTF-8 text ('\n' breaks lines). The lines are
+  /// stacked and centred on y = 0; each starts at x = 0 (left aligned), is
+  /// centred on it, or ends at it (right aligned). Spaces make no quad.
+  /// Returns what measure() would.
+  Vec2 layout(std::string_view text, Text::Align align, std::vector<GlyphQuad>& out) const;
+
+ private:
+  struct Glyph {
+    char32_t codepoint = 0;
+    float advance = 0.0f;
+    bool visible = false;
+    GlyphQuad quad;
+  };
+  static constexpr float kDistanceScale = 128.0f / static_cast<float>(kSpread);
+
+  SdfFont() = default;
+  [[nodiscard]] std::size_t glyphIndex(char32_t codepoint) const noexcept;
+  [[nodiscard]] float lineWidth(std::string_view line) const noexcept;
+
+  int atlasWidth_ = 0;
+  int atlasHeight_ = 0;
+  std::vector<std::uint8_t> atlas_;
+  Vec2 solidUv_{0.0f};
+  std::vector<Glyph> glyphs_;   ///< printable ASCII from ' ', then the others
+  std::vector<float> kerning_;  ///< glyphs_.size() squared: the pair's extra advance
+  float ascent_ = 0.0f;
+  float lineHeight_ = 1.0f;
+  std::size_t fallback_ = 0;
+};
+
+}  // namespace platform

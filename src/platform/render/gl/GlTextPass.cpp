@@ -1,0 +1,177 @@
+#include "platform/render/gl/GlTextPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/gl/GlShader.h"
+
+namespace platform::gl {
+
+namespace {
+
+// Attribute slots of text.vert.
+constexpr GLuint kPosition = 0;
+constexpr GLuint kUv = 1;
+constexpr GLuint kColor = 2;
+constexpr GLuint kOutlineColor = 3;
+constexpr GLuint kOutlineEdge = 4;
+// The shadow map keeps unit 0.
+constexpr GLint kAtlasUnit = 1;
+
+const void* byteOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
+}
+
+}  // namespace
+
+std::unique_ptr<GlTextPass> GlTextPass::create(const std::string& shaderDir, const SdfFont& font,
+                                               std::string& error) {
+  std::unique_ptr<GlTextPass> pass(new GlTextPass());
+  pass->program_ = buildProgram(shaderDir, "text", "", error);
+  if (pass->program_ == 0) {
+    return nullptr;
+  }
+  pass->viewProjection_ = glGetUniformLocation(pass->program_, "u_viewProjection");
+  pass->cameraPosition_ = glGetUniformLocation(pass->program_, "u_cameraPosition");
+  pass->fogColor_ = glGetUniformLocation(pass->program_, "u_fogColor");
+  pass->fog_ = glGetUniformLocation(pass->program_, "u_fog");
+  pass->atlasSampler_ = glGetUniformLocation(pass->program_, "u_atlas");
+
+  glGenTextures(1, &pass->atlas_);
+  glBindTexture(GL_TEXTURE_2D, pass->atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED,
+               GL_UNSIGNED_BYTE, font.atlas().data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  glGenBuffers(1, &pass->vertices_);
+  glGenBuffers(1, &pass->indices_);
+  glGenVertexArrays(1, &pass->vao_);
+  glBindVertexArray(pass->vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, pass->vertices_);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(TextVertex));
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        byteOffset(offsetof(TextVertex, position)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(TextVertex, uv)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        byteOffset(offsetof(TextVertex, color)));
+  glEnableVertexAttribArray(kOutlineColor);
+  glVertexAttribPointer(kOutlineColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        byteOffset(offsetof(TextVertex, outlineColor)));
+  glEnableVertexAttribArray(kOutlineEdge);
+  glVertexAttribPointer(kOutlineEdge, 1, GL_FLOAT, GL_FALSE, stride,
+                        byteOffset(offsetof(TextVertex, outlineEdge)));
+  // The vertex array keeps the index buffer bound to it.
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass->indices_);
+  glBindVertexArray(0);
+  pass->ensureQuads(256);
+  checkGl("setting up the text pass");
+  return pass;
+}
+
+GlTextPass::~GlTextPass() {
+  glDeleteProgram(program_);
+  glDeleteTextures(1, &atlas_);
+  glDeleteBuffers(1, &vertices_);
+  glDeleteBuffers(1, &indices_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void GlTextPass::ensureQuads(std::size_t quads) {
+  if (quads <= quadCapacity_) {
+    return;
+  }
+  quadCapacity_ = std::max(quads, quadCapacity_ * 2);
+  // The same two triangles for every quad: its corners are four vertices in a row.
+  indexScratch_.resize(quadCapacity_ * 6);
+  for (std::size_t q = 0; q < quadCapacity_; ++q) {
+    const auto a = static_cast<std::uint32_t>(q * 4);
+    std::uint32_t* i = indexScratch_.data() + q * 6;
+    i[0] = a;
+    i[1] = a + 1;
+    i[2] = a + 2;
+    i[3] = a;
+    i[4] = a + 2;
+    i[5] = a + 3;
+  }
+  glBindVertexArray(vao_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(std::uint32_t)),
+               indexScratch_.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+void GlTextPass::upload(const FrameData& frame) {
+  const std::size_t labelBytes = frame.labels.size() * sizeof(TextVertex);
+  const std::size_t uiBytes = frame.ui.size() * sizeof(TextVertex);
+  ensureQuads((frame.labels.size() + frame.ui.size()) / 4);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  if (labelBytes + uiBytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(labelBytes + uiBytes, vertexCapacity_ * 2);
+  }
+  // A fresh store each frame so that the driver need not wait for the last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+  if (labelBytes > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(labelBytes), frame.labels.data());
+  }
+  if (uiBytes > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(labelBytes),
+                    static_cast<GLsizeiptr>(uiBytes), frame.ui.data());
+  }
+}
+
+void GlTextPass::drawQuads(std::size_t firstQuad, std::size_t quads) const {
+  glUseProgram(program_);
+  glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glUniform1i(atlasSampler_, kAtlasUnit);
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
+                 byteOffset(firstQuad * 6 * sizeof(std::uint32_t)));
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlTextPass::drawLabels(const FrameData& frame) {
+  if (frame.labels.empty()) {
+    return;
+  }
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &frame.viewProjection[0][0]);
+  glUniform3fv(cameraPosition_, 1, &frame.cameraPosition[0]);
+  glUniform4fv(fogColor_, 1, &frame.fogColor[0]);
+  glUniform3f(fog_, frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  // Labels lie on the faces of blocks: pulled a little toward the eye, they win.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  drawQuads(0, frame.labels.size() / 4);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  checkGl("the label pass");
+}
+
+void GlTextPass::drawUi(const FrameData& frame) {
+  if (frame.ui.empty()) {
+    return;
+  }
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
+                                 static_cast<float>(frame.height), -1.0f, 1.0f);
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &pixels[0][0]);
+  glUniform3f(fog_, 0.0f, 1.0f, 0.0f);
+  glDisable(GL_CULL_FACE);
+  drawQuads(frame.labels.size() / 4, frame.ui.size() / 4);
+  checkGl("the interface pass");
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/render/SdfFont.h"
+#include "platform/render/Utf8.h"
+
+using namespace platform;
+
+namespace {
+
+// The atlas is baked once for the whole program.
+class SdfFontTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::filesystem::path path = SdfFont::findLabelFont({});
+    ASSERT_FALSE(path.empty()) << SdfFont::missingLabelFontMessage({});
+    std::string error;
+    font_ = SdfFont::load(path, error);
+    ASSERT_NE(font_, nullptr) << error;
+  }
+  static void TearDownTestSuite() { font_.reset(); }
+
+  static const SdfFont& font() { return *font_; }
+
+  static std::vector<GlyphQuad> layOut(std::string_view text,
+                                       Text::Align align = Text::Align::Center) {
+    std::vector<GlyphQuad> quads;
+    font().layout(text, align, quads);
+    return quads;
+  }
+
+  // The atlas value (0 to 1) at atlas coordinates.
+  static float texel(Vec2 uv) {
+    const int x = std::min(static_cast<int>(uv.x * static_cast<float>(font().atlasWidth())),
+                           font().atlasWidth() - 1);
+    const int y = std::min(static_cast<int>(uv.y * static_cast<float>(font().atlasHeight())),
+                           font().atlasHeight() - 1);
+    return static_cast<float>(
+               font().atlas()[static_cast<std::size_t>(y * font().atlasWidth() + x)]) /
+           255.0f;
+  }
+
+ private:
+  static std::unique_ptr<SdfFont> font_;
+};
+
+std::unique_ptr<SdfFont> SdfFontTest::font_;
+
+TEST(Utf8, ReadsEachCharacterAndStandsInForBrokenBytes) {
+  struct Case {
+    std::string_view text;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"x2", U"x2"},
+      {"\xc3\x97"
+       "2",
+       U"\u00d72"},  // ×2
+      {"\xc3\xb7"
+       "3",
+       U"\u00f73"},                 // ÷3
+      {"\xe2\x82\xac", U"\u20ac"},  // € in three bytes
+      {"\xf0\x9f\x98\x80", U"\U0001f600"},
+      {"\x97"
+       "a",
+       U"\ufffda"},         // a stray continuation byte
+      {"\xc3", U"\ufffd"},  // cut short at the end
+      {"\xc3"
+       "a",
+       U"\ufffda"},                             // cut short by the next character
+      {"\xc0\xaf", U"\ufffd\ufffd"},            // an overlong '/'
+      {"\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},  // a surrogate half
+  };
+  for (const Case& c : cases) {
+    std::u32string got;
+    for (std::size_t at = 0; at < c.text.size();) {
+      got.push_back(nextCodepoint(c.text, at));
+    }
+    EXPECT_EQ(got, c.expected) << testing::PrintToString(std::string(c.text));
+  }
+}
+
+TEST_F(SdfFontTest, HoldsTheCharactersOfTheGameAndDrawsOthersAsAQuestionMark) {
+  for (const char32_t c : std::u32string(U"0123456789+-.kKMB ×÷ABCXYZabcxyz!?$◆★")) {
+    EXPECT_TRUE(font().hasGlyph(c)) << static_cast<unsigned>(c);
+  }
+  EXPECT_FALSE(font().hasGlyph(U'€'));
+  const auto euro = layOut("\xe2\x82\xac");
+  const auto question = layOut("?");
+  ASSERT_EQ(euro.size(), 1u);
+  ASSERT_EQ(question.size(), 1u);
+  EXPECT_EQ(euro[0].uvMin, question[0].uvMin);
+}
+
+TEST_F(SdfFontTest, BakesADistanceFieldInsideAndOutsideEachGlyph) {
+  // The stem of "I" is solid through its middle; a glyph's corner lies outside it.
+  const auto quads = layOut("I");
+  ASSERT_EQ(quads.size(), 1u);
+  const GlyphQuad& q = quads[0];
+  EXPECT_GT(texel((q.uvMin + q.uvMax) * 0.5f), 0.6f);
+  EXPECT_LT(texel(q.uvMin + (q.uvMax - q.uvMin) * 0.02f), 0.1f);
+  EXPECT_FLOAT_EQ(texel(font().solidUv()), 1.0f);
+  // The quad covers the glyph and the spread around it: a cap height plus a margin.
+  EXPECT_GT(q.max.y - q.min.y, 0.6f);
+  EXPECT_LT(q.max.y - q.min.y, 1.2f);
+}
+
+TEST_F(SdfFontTest, AlignsLinesOnTheAnchorAndCentresThemVertically) {
+  const Vec2 size = font().measure("1024");
+  EXPECT_GT(size.x, 1.5f);
+  EXPECT_FLOAT_EQ(size.y, 1.0f);
+  struct Case {
+    Text::Align align;
+    float left;  // where the first glyph's pen starts
+  };
+  for (const Case c : {Case{Text::Align::Left, 0.0f}, Case{Text::Align::Center, -size.x * 0.5f},
+                       Case{Text::Align::Right, -size.x}}) {
+    const auto quads = layOut("1024", c.align);
+    ASSERT_EQ(quads.size(), 4u);
+    // Each quad reaches one spread beyond the ink on both sides.
+    const float spread = static_cast<float>(SdfFont::kSpread) / SdfFont::kPixelHeight;
+    EXPECT_NEAR(quads.front().min.x, c.left - spread, 0.15f);
+    EXPECT_NEAR(quads.back().max.x, c.left + size.x + spread, 0.15f);
+    for (std::size_t i = 1; i < quads.size(); ++i) {
+      EXPECT_GT(quads[i].min.x, quads[i - 1].min.x) << "reads left to right";
+    }
+    // Digits sit about the middle of the line.
+    const float middle = (quads[0].min.y + quads[0].max.y) * 0.5f;
+    EXPECT_NEAR(middle, 0.0f, 0.1f);
+  }
+}
+
+TEST_F(SdfFontTest, StacksLinesAndLeavesSpacesWithoutQuads) {
+  const auto one = layOut("×2 ÷2");
+  EXPECT_EQ(one.size(), 4u);
+  const auto two = layOut("Level\n12");
+  ASSERT_EQ(two.size(), 7u);
+  EXPECT_NEAR(font().measure("Level\n12").y, 1.0f + font().lineHeight(), 1e-5f);
+  const float firstLine = two[0].min.y;
+  const float secondLine = two[5].min.y;
+  EXPECT_NEAR(firstLine - secondLine, font().lineHeight(), 0.05f);
+  EXPECT_GT(firstLine, 0.0f);
+  EXPECT_TRUE(layOut("").empty());
+  EXPECT_TRUE(layOut("   ").empty());
+}
+
+TEST_F(SdfFontTest, KernsPairsThatTheFontKerns) {
+  const float apart = font().measure("A").x + font().measure("V").x;
+  EXPECT_LT(font().measure("AV").x, apart - 0.01f);
+  EXPECT_FLOAT_EQ(font().measure("00").x, 2.0f * font().measure("0").x);
+}
+
+TEST(SdfFontFile, AMissingOrBrokenFileIsNamedInTheError) {
+  std::string error;
+  EXPECT_EQ(SdfFont::load("/nonexistent/DejaVuSans-Bold.ttf", error), nullptr);
+  EXPECT_NE(error.find("cannot read the label font /nonexistent/DejaVuSans-Bold.ttf"),
+            std::string::npos)
+      << error;
+
+  const std::filesystem::path junk = std::filesystem::temp_directory_path() /
+                                     ("squadrun-junk-font-" + std::to_string(getpid()) + ".ttf");
+  std::ofstream(junk) << "this is not a font at all, only some text in a file";
+  EXPECT_EQ(SdfFont::load(junk, error), nullptr);
+  EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
+  std::filesystem::remove(junk);
+}
+
+TEST(SdfFontFile, FindsACopyInTheFontsFolderFirstAndSaysWhatToInstallWithoutOne) {
+  const std::filesystem::path system = SdfFont::findLabelFont({});
+  ASSERT_FALSE(system.empty());
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("squadrun-fonts-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  EXPECT_EQ(SdfFont::findLabelFont(dir), system) << "an empty folder falls back to the system's";
+  std::filesystem::copy_file(system, dir / "DejaVuSans-Bold.ttf");
+  EXPECT_EQ(SdfFont::findLabelFont(dir), dir / "DejaVuSans-Bold.ttf");
+  std::filesystem::remove_all(dir);
+
+  const std::string message = SdfFont::missingLabelFontMessage("/opt/game/assets/fonts");
+  EXPECT_NE(message.find("DejaVuSans-Bold.ttf"), std::string::npos) << message;
+  EXPECT_NE(message.find("/opt/game/assets/fonts/"), std::string::npos) << message;
+  EXPECT_NE(message.find("fonts-dejavu-core"), std::string::npos) << message;
+}
+
+}  // namespace
