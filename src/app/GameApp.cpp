@@ -24,6 +24,9 @@ void GameApp::frame(double seconds) {
   if (!runtime_.failure().empty()) {
     quit_ = true;
   }
+  if (awaitingResume_) {
+    keepPauseOverlay();
+  }
   if (!background_ && runtime_.scene() != nullptr) {
     backend_->drawFrame(*runtime_.scene(), platform::Input::instance().screen());
   }
@@ -40,8 +43,13 @@ void GameApp::event(const AppEvent& event) {
       runtime_.enterBackground();
       break;
     case AppEvent::Kind::Foreground:
-      background_ = false;
-      runtime_.enterForeground();
+      // The runtime stays in the background, its clock stopped, until the
+      // player says to go on.
+      if (background_) {
+        background_ = false;
+        awaitingResume_ = true;
+        keepPauseOverlay();
+      }
       break;
     case AppEvent::Kind::Resize:
       width_ = event.width;
@@ -54,6 +62,22 @@ void GameApp::event(const AppEvent& event) {
     case AppEvent::Kind::PointerUp:
       pointer(event);
       break;
+  }
+}
+
+void GameApp::keepPauseOverlay() {
+  if (PauseOverlay* overlay = overlay_.get(); overlay != nullptr && overlay->resumed()) {
+    // Hidden at once, so that the frame after the press shows the game.
+    overlay->object().setActive(false);
+    overlay->object().destroy();
+    overlay_ = nullptr;
+    awaitingResume_ = false;
+    runtime_.enterForeground();
+    return;
+  }
+  // A scene replaced while waiting took its overlay with it.
+  if (!overlay_ && runtime_.scene() != nullptr) {
+    overlay_ = PauseOverlay::show(*runtime_.scene());
   }
 }
 

@@ -154,9 +154,8 @@ void GameRuntime::frame(double seconds) {
 }
 
 void GameRuntime::enterBackground() {
-  if (background_) {
-    return;
-  }
+  // Also when already in the background with the pause overlay up: its frames
+  // still run the game's calls, which may have written to the store.
   background_ = true;
   platform::Input::instance().pointer().cancel();
   if (platform::Scene* current = scene()) {

@@ -122,7 +122,7 @@ TEST(GameApp, TheClockStopsInTheBackgroundAndAPointerDragIsLetGo) {
   EXPECT_FALSE(pointer.held()) << "a drag does not survive leaving the app";
   game.event({app::AppEvent::Kind::Foreground});
   game.frame(0.25);
-  EXPECT_NEAR(game.scene().clock().time(), paused + 0.25, 1e-9);
+  EXPECT_EQ(game.scene().clock().time(), paused) << "back, but paused until the player goes on";
   game.shutdown();
 }
 
