@@ -1,11 +1,16 @@
 #include "app/Showcase.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Core.h"
 #include "platform/fx/MeshFracture.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace app {
 
@@ -123,6 +128,29 @@ class ShowcaseSpin final : public Behaviour {
   }
 };
 
+/// Counts the presses of a button on a label, as the game's buttons call its behaviours.
+class ShowcaseCounter final : public Behaviour {
+  SR_COMPONENT(ShowcaseCounter, Behaviour)
+
+ public:
+  Ref<Text> label;
+
+  static void describe(TypeBuilder<ShowcaseCounter>& type) {
+    type.field("label", &ShowcaseCounter::label);
+    type.operation("count", &ShowcaseCounter::count);
+  }
+
+  void count() {
+    ++presses_;
+    if (Text* text = label.get()) {
+      text->setText("PRESSED " + std::to_string(presses_) + "\u00d7");
+    }
+  }
+
+ private:
+  int presses_ = 0;
+};
+
 Vec4 rgb(float r, float g, float b, float a = 1.0f) {
   return {r, g, b, a};
 }
@@ -161,6 +189,43 @@ class Builder {
     return o;
   }
 
+  // A number standing over a block, turned to face the camera.
+  TextLabel& label(Object& parent, const char* text, const Vec3& position, float size) {
+    Object& o = object("Label", position, &parent);
+    o.transform().setLocalEulerAngles({36.0f, 0.0f, 0.0f});
+    TextLabel& l = o.addComponent<TextLabel>();
+    l.text = text;
+    l.fontSize = size;
+    return l;
+  }
+
+  // An element of the interface: anchors, pivot, anchored position and size.
+  Object& ui(const char* name, Object& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+             Vec2 position, Vec2 size) {
+    Object& o = scene_.createObject(name, &parent);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.pivot = pivot;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return o;
+  }
+  // An element filling its parent.
+  Object& fill(const char* name, Object& parent) {
+    return ui(name, parent, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+  }
+
+  static UiText& text(Object& o, const char* words, float size, const Vec4& color,
+                      Text::Align align = Text::Align::Center) {
+    UiText& t = o.addComponent<UiText>();
+    t.text = words;
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = static_cast<std::int32_t>(align);
+    return t;
+  }
+
  private:
   Scene& scene_;
   std::string& error_;
@@ -174,6 +239,7 @@ void registerShowcaseComponents() {
   registry.add<ShowcaseRepeat>();
   registry.add<ShowcaseBreaker>();
   registry.add<ShowcaseSpin>();
+  registry.add<ShowcaseCounter>();
 }
 
 bool buildShowcase(Scene& scene, std::string& error) {
@@ -193,6 +259,7 @@ bool buildShowcase(Scene& scene, std::string& error) {
   const auto cyan = Material::make(rgb(0.2f, 0.85f, 0.9f), Material::Blend::Opaque, "Cyan");
   const auto pane =
       Material::make(rgb(0.3f, 0.95f, 0.45f, 0.4f), Material::Blend::Transparent, "Pane");
+  const Vec4 white = rgb(1.0f, 1.0f, 1.0f);
 
   Object& eye = b.object("Main Camera", {0.0f, 6.2f, -5.2f});
   eye.setTag("MainCamera");
@@ -209,9 +276,13 @@ bool buildShowcase(Scene& scene, std::string& error) {
   b.prop("Track", "box", {0.0f, -0.25f, 30.0f}, {7.0f, 0.5f, 90.0f}, track);
   b.prop("Rail left", "roundedBlock", {-3.6f, 0.1f, 30.0f}, {0.3f, 0.5f, 90.0f}, rail);
   b.prop("Rail right", "roundedBlock", {3.6f, 0.1f, 30.0f}, {0.3f, 0.5f, 90.0f}, rail);
-  b.prop("Box", "box", {-2.4f, 0.5f, 7.0f}, Vec3(1.0f), red);
-  b.prop("Hexagon", "hexPrism", {-0.8f, 0.6f, 7.0f}, Vec3(1.2f), cyan);
-  b.prop("Block", "roundedBlock", {2.4f, 0.5f, 7.0f}, Vec3(1.0f), yellow);
+  // Each block wears its number, as the track's blocks and gates do.
+  Object& box = b.prop("Box", "box", {-2.4f, 0.5f, 7.0f}, Vec3(1.0f), red);
+  b.label(box, "24", {0.0f, 0.95f, 0.0f}, 0.7f);
+  Object& hexagon = b.prop("Hexagon", "hexPrism", {-0.8f, 0.6f, 7.0f}, Vec3(1.2f), cyan);
+  b.label(hexagon, "1.1k", {0.0f, 0.85f, 0.0f}, 0.55f);
+  Object& yellowBlock = b.prop("Block", "roundedBlock", {2.4f, 0.5f, 7.0f}, Vec3(1.0f), yellow);
+  b.label(yellowBlock, "\u00d72", {0.0f, 0.95f, 0.0f}, 0.7f);
   Object& ring = b.prop("Ring", "ring", {0.8f, 0.45f, 7.0f}, Vec3(1.4f), orange);
   ring.transform().setLocalEulerAngles({70.0f, 0.0f, 0.0f});
   ring.addComponent<ShowcaseSpin>();
@@ -222,6 +293,11 @@ bool buildShowcase(Scene& scene, std::string& error) {
   b.prop("Gate pane", "box", {0.0f, 1.1f, 12.0f}, {3.1f, 2.0f, 0.06f}, pane)
       .getComponent<MeshRenderer>()
       ->castShadows = false;
+  Object& gateLabel = b.object("Gate label", {0.0f, 1.4f, 11.9f});
+  gateLabel.transform().setLocalEulerAngles({36.0f, 0.0f, 0.0f});
+  TextLabel& gateText = gateLabel.addComponent<TextLabel>();
+  gateText.text = "\u00f72";
+  gateText.color = rgb(1.0f, 0.35f, 0.35f);
 
   // A column of rings far ahead, as the finish has.
   const std::array<std::shared_ptr<Material>, 5> ringColours = {red, orange, yellow, green, blue};
@@ -290,6 +366,63 @@ bool buildShowcase(Scene& scene, std::string& error) {
   block.addComponent<MeshFracture>();
   block.setActive(false);
   b.object("Breaker", Vec3(0.0f)).addComponent<ShowcaseBreaker>().block = block;
+
+  // The interface: a HUD bar at the top with a bar filled to one half below
+  // it; at the bottom a number in each colour of the game over a panel with a
+  // button.
+  Object& canvas = b.object("Canvas", Vec3(0.0f));
+  canvas.addComponent<Canvas>();
+  Object& safe = b.fill("Safe area", canvas);
+  safe.addComponent<SafeArea>();
+  Object& top =
+      b.ui("Top bar", safe, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, Vec2(0.0f), {0.0f, 220.0f});
+  top.addComponent<UiImage>().color = kShowcaseBarColor;
+  Builder::text(b.fill("Level", top), "LEVEL 5", 90.0f, white);
+  Builder::text(
+      b.ui("Money", top, {0.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {40.0f, 0.0f}, {-40.0f, 0.0f}),
+      "$ 1234", 80.0f, yellow->color, Text::Align::Left);
+  Builder::text(
+      b.ui("Gems", top, {0.5f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, 0.0f}, {-40.0f, 0.0f}),
+      "12 \u25c6", 80.0f, cyan->color, Text::Align::Right);
+
+  Object& progress = b.ui("Progress", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                          {0.0f, -250.0f}, {800.0f, 50.0f});
+  progress.addComponent<UiImage>().color = rgb(0.05f, 0.08f, 0.19f);
+  UiImage& half = b.fill("Fill", progress).addComponent<UiImage>();
+  half.color = orange->color;
+  half.fillAmount = 0.5f;
+
+  Object& colours = b.ui("Colours", safe, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -330.0f},
+                         {0.0f, 130.0f});
+  const std::array<std::pair<const char*, Vec4>, 8> numbers = {{{"2", red->color},
+                                                                {"4", orange->color},
+                                                                {"8", yellow->color},
+                                                                {"16", green->color},
+                                                                {"32", blue->color},
+                                                                {"64", purple->color},
+                                                                {"\u00d72", cyan->color},
+                                                                {"\u00f72", white}}};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const float from = static_cast<float>(i) / static_cast<float>(numbers.size());
+    const float to = static_cast<float>(i + 1) / static_cast<float>(numbers.size());
+    Builder::text(
+        b.ui("Number", colours, {from, 0.0f}, {to, 1.0f}, Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)),
+        numbers[i].first, 100.0f, numbers[i].second);
+  }
+
+  Object& panel = b.ui("Panel", safe, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f},
+                       {-120.0f, 520.0f});
+  panel.addComponent<UiImage>().color = kShowcasePanelColor;
+  UiText& title = Builder::text(b.ui("Title", panel, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                     {0.0f, -30.0f}, {-60.0f, 150.0f}),
+                                "SQUAD RUN", 110.0f, white);
+  Object& start = b.ui("StartButton", panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                       {0.0f, 60.0f}, {560.0f, 200.0f});
+  start.addComponent<UiImage>().color = green->color;
+  ShowcaseCounter& counter = panel.addComponent<ShowcaseCounter>();
+  counter.label = title;
+  start.addComponent<Button>().onClick = Action{counter, "count"};
+  Builder::text(b.fill("Label", start), "TAP ME", 90.0f, white);
 
   return b.ok();
 }

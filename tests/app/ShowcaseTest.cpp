@@ -16,6 +16,8 @@
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/MesaLeaks.h"
 #include "platform/store/support/TempFolder.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 
 namespace {
 
@@ -107,6 +109,23 @@ TEST(Showcase, TheSceneFileHoldsWhatTheCodeBuilds) {
   }
   EXPECT_NE(fromFile.scene().find("Hex block piece"), nullptr);
   fromFile.shutdown();
+}
+
+TEST(Showcase, ItsButtonCallsTheOperationItIsBoundTo) {
+  store_test::TempFolder data;
+  app::Options options;
+  options.dataDir = data.path().string();
+  options.scenePath = (kAssets / "scenes" / "showcase.json").string();
+  app::GameApp game(options, nullptr, kAssets);
+  ASSERT_TRUE(game.init());
+  game.frame(1.0 / 60.0);
+  platform::UiSystem& ui = platform::UiSystem::of(game.scene());
+  ASSERT_TRUE(ui.pressByName("StartButton"));
+  ASSERT_TRUE(ui.pressByName("StartButton"));
+  const auto* title = game.scene().find("Title")->getComponent<platform::UiText>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text, "PRESSED 2\u00d7");
+  game.shutdown();
 }
 
 TEST(Showcase, ASceneNamingAnUnknownMeshDoesNotStart) {
