@@ -88,12 +88,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (!takesValue && arg != "--autoplay") {
       return fail("unknown option '" + arg + "'");
     }
+    // --window also sets the size of the screen a headless run lays out and screenshots.
     const bool simOnly = arg != "--data-dir" && arg != "--window";
     if (simOnly && !sim) {
       return fail("'" + arg + "' is an option of 'squadrun sim'");
     }
-    if (arg == "--window" && o.command != Options::Command::Play) {
-      return fail("'--window' is an option of play, not of this command");
+    if (arg == "--window" && o.command == Options::Command::CheckLevels) {
+      return fail("'--window' is not an option of 'squadrun check-levels'");
     }
     if (arg == "--data-dir" && o.command == Options::Command::CheckLevels) {
       return fail("'--data-dir' is not an option of 'squadrun check-levels'");
@@ -162,6 +163,7 @@ std::string helpText() {
 usage:
   squadrun [--data-dir DIR] [--window WxH]            play in a window
   squadrun sim [--data-dir DIR] [--set KEY=VALUE]...  run headless
+               [--window WxH]
                [--seconds S] [--dt SECONDS] [--seed N]
                [--script FILE | --autoplay] [--scene FILE]
                [--dump FILE|-] [--trace FILE] [--screenshot FILE.png]
@@ -170,7 +172,8 @@ usage:
 
 options:
   --data-dir DIR     where progress is saved (default $XDG_DATA_HOME/squadrun)
-  --window WxH       window size in pixels (default 540x960)
+  --window WxH       window size in pixels (default 540x960); for sim, the
+                     screen size it lays out and screenshots
   --set KEY=VALUE    write a saved-progress key before the level loads
   --seconds S        game time to run (default 10)
   --dt SECONDS       fixed frame time (default 1/60)

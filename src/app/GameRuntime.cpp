@@ -130,6 +130,24 @@ bool GameRuntime::start() {
   return scenes_->load(0).ok();
 }
 
+void GameRuntime::autoplay(platform::Scene& current) {
+  // The bot plays as a patient player: half a second after each load it takes
+  // whatever button moves the game on, and lets the squad run straight.
+  if (&current != autoplayScene_) {
+    autoplayScene_ = &current;
+    autoplayLoadedAt_ = current.clock().time();
+  }
+  if (current.clock().time() - autoplayLoadedAt_ < 0.5) {
+    return;
+  }
+  platform::UiSystem& ui = platform::UiSystem::of(current);
+  for (const char* name : {"ResumeButton", "StartButton", "NextButton", "RetryButton"}) {
+    if (ui.pressByName(name)) {
+      return;
+    }
+  }
+}
+
 void GameRuntime::pollInput() {
   platform::Input& input = platform::Input::instance();
   platform::Scene* current = scene();
@@ -142,6 +160,9 @@ void GameRuntime::pollInput() {
     if (!error.empty()) {
       failure_ = options_.scriptPath + ": " + error;
     }
+  }
+  if (options_.autoplay && current != nullptr) {
+    autoplay(*current);
   }
   input.pointer().latchFrame();
   if (current != nullptr) {
@@ -177,7 +198,7 @@ void GameRuntime::finish() {
   }
 }
 
-nlohmann::ordered_json GameRuntime::dump() const {
+nlohmann::ordered_json GameRuntime::dump(bool withScene) const {
   nlohmann::ordered_json out;
   const platform::Scene* current = scene();
   out["time"] = current != nullptr ? current->clock().time() : 0.0;
@@ -189,6 +210,8 @@ nlohmann::ordered_json GameRuntime::dump() const {
   out["store"] = store;
   if (current != nullptr) {
     addGameState(*current, out);
+  }
+  if (current != nullptr && withScene) {
     platform::DumpOptions options;
     options.resources = resources_.get();
     out["scene"] = platform::dumpScene(*current, options);

@@ -48,11 +48,13 @@ class GameRuntime {
   [[nodiscard]] platform::Resources& resources() noexcept { return *resources_; }
   [[nodiscard]] const Options& options() const noexcept { return options_; }
 
-  /// The end state as JSON: time, store, every object's described fields.
-  [[nodiscard]] nlohmann::ordered_json dump() const;
+  /// The end state as JSON: time, store, the game's state and, unless left
+  /// out, every object's described fields under "scene".
+  [[nodiscard]] nlohmann::ordered_json dump(bool withScene = true) const;
 
  private:
   void pollInput();
+  void autoplay(platform::Scene& current);
   [[nodiscard]] std::filesystem::path sceneFile() const;
 
   Options options_;
@@ -65,6 +67,8 @@ class GameRuntime {
   std::unique_ptr<TraceFile> trace_;
   std::string failure_;
   bool background_ = false;
+  const platform::Scene* autoplayScene_ = nullptr;  // the scene the bot last saw load
+  double autoplayLoadedAt_ = 0.0;
 };
 
 /// Makes every component of the platform and the game known to scene data.

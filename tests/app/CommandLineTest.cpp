@@ -41,6 +41,7 @@ TEST(CommandLine, PlayAndOtherCommands) {
   EXPECT_EQ(parseCommandLine({"sim", "--help"}).options.command, Options::Command::Help);
   EXPECT_EQ(parseCommandLine({"check-levels"}).options.command, Options::Command::CheckLevels);
   EXPECT_TRUE(parseCommandLine({"sim", "--autoplay"}).options.autoplay);
+  EXPECT_EQ(parseCommandLine({"sim", "--window", "360x780"}).options.windowHeight, 780);
 }
 
 TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
@@ -61,7 +62,7 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
       {{"sim", "--seed"}, "needs a value"},
       {{"--seconds", "3"}, "option of 'squadrun sim'"},
       {{"--window", "big"}, "WIDTHxHEIGHT"},
-      {{"sim", "--window", "540x960"}, "--window"},
+      {{"check-levels", "--window", "540x960"}, "--window"},
       {{"check-levels", "--data-dir", "d"}, "--data-dir"},
       {{"sim", "--script", "a", "--autoplay"}, "choose one"},
   };

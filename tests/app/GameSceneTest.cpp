@@ -101,7 +101,7 @@ TEST(GameScene, StartAndDragRunsForwardShootsAndSteersRight) {
   bool allBackAfterFlying = false;
   for (int frame = 1; frame <= 240; ++frame) {
     run.runtime->frame(kFrame);
-    const auto dump = run.runtime->dump();
+    const auto dump = run.runtime->dump(false);
     const int inFlight = dump["activeBullets"].get<int>();
     mostInFlight = std::max(mostInFlight, inFlight);
     allBackAfterFlying = allBackAfterFlying || (mostInFlight > 0 && inFlight == 0);
@@ -142,6 +142,16 @@ TEST(GameScene, TheSameSeedRunsTheSameWay) {
   EXPECT_EQ(first.first, second.first) << "the dumps differ";
   EXPECT_EQ(first.second, second.second);
   EXPECT_NE(first.second.find("\"event\":\"runStarted\""), std::string::npos) << first.second;
+}
+
+TEST(GameScene, TheBotStartsTheRun) {
+  HeadlessRun run;
+  run.options.autoplay = true;
+  run.runtime = std::make_unique<app::GameRuntime>(run.options, kAssets);
+  const auto dump = run.play(2.0);
+  EXPECT_FALSE(dump["panels"]["start"]);
+  EXPECT_NEAR(dump["player"]["position"][2].get<float>(), 6.0f * 1.5f, 0.3f)
+      << "pressed start half a second in, then ran";
 }
 
 TEST(CheckLevels, EveryShippedLevelAndTheGameSceneLoad) {

@@ -146,7 +146,8 @@ platform::Routine PlayerController::addMoneyCo(std::int32_t amount) {
   // Several count-ups may run at once: each adds its own parts to the common
   // balance between waits, and each writes the total of its moment at its end.
   for (const std::int32_t part : DistributeInteger(amount, kCountUpSteps)) {
-    co_await platform::wait(platform::Random::range(kCountUpWaitMin, kCountUpWaitMax));
+    co_await platform::wait(
+        static_cast<double>(platform::Random::range(kCountUpWaitMin, kCountUpWaitMax)));
     moneyValue += part;
     show(moneyValueText, moneyValue);
   }
