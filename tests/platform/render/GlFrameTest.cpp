@@ -9,6 +9,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/render/Image.h"
+#include "platform/render/OffscreenWindow.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
@@ -38,14 +39,8 @@ Vec4 rgba(std::uint32_t pixel) {
 class GlFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    gl::GlWindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.samples = 0;
     std::string error;
-    window = gl::GlWindow::open(settings, error);
+    window = render_test::openOffscreenWindow(kWidth, kHeight, error);
     if (window == nullptr) {
       GTEST_SKIP() << "no OpenGL ES 3.0 context on this machine: " << error;
     }

@@ -13,6 +13,7 @@
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/GlTextPass.h"
+#include "platform/render/gl/GlVertexLayout.h"
 
 namespace platform::gl {
 
@@ -26,10 +27,6 @@ constexpr GLuint kModel = 3;  // four columns: 3, 4, 5, 6
 constexpr GLuint kColor = 7;
 constexpr GLuint kSpriteUv = 1;
 constexpr GLuint kSpriteColor = 2;
-
-const void* byteOffset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
-}
 
 // Bumped for every backend, so that a mesh uploaded by an earlier backend
 // (another context) is uploaded again rather than drawn with dead buffers.
@@ -177,15 +174,9 @@ struct GlRenderBackend::State {
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, sprites.id);
     constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(offsetof(SpriteVertex, position)));
-    glEnableVertexAttribArray(kSpriteUv);
-    glVertexAttribPointer(kSpriteUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(offsetof(SpriteVertex, uv)));
-    glEnableVertexAttribArray(kSpriteColor);
-    glVertexAttribPointer(kSpriteColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          byteOffset(offsetof(SpriteVertex, color)));
+    vertexAttribute(kPosition, 3, GL_FLOAT, stride, offsetof(SpriteVertex, position));
+    vertexAttribute(kSpriteUv, 2, GL_FLOAT, stride, offsetof(SpriteVertex, uv));
+    vertexAttribute(kSpriteColor, 4, GL_UNSIGNED_BYTE, stride, offsetof(SpriteVertex, color));
     glBindVertexArray(0);
   }
 
@@ -209,15 +200,9 @@ struct GlRenderBackend::State {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices().size_bytes()),
                  source.vertices().data(), GL_STATIC_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(kBone);
-    glVertexAttribPointer(kBone, 1, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(offsetof(MeshVertex, bone)));
+    vertexAttribute(kPosition, 3, GL_FLOAT, stride, offsetof(MeshVertex, position));
+    vertexAttribute(kNormal, 3, GL_FLOAT, stride, offsetof(MeshVertex, normal));
+    vertexAttribute(kBone, 1, GL_FLOAT, stride, offsetof(MeshVertex, bone));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.indices().size_bytes()),
                  source.indices().data(), GL_STATIC_DRAW);

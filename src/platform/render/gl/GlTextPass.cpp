@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/gl/GlShader.h"
+#include "platform/render/gl/GlVertexLayout.h"
 
 namespace platform::gl {
 
@@ -18,10 +19,6 @@ constexpr GLuint kOutlineColor = 3;
 constexpr GLuint kOutlineEdge = 4;
 // The shadow map keeps unit 0.
 constexpr GLint kAtlasUnit = 1;
-
-const void* byteOffset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
-}
 
 }  // namespace
 
@@ -56,20 +53,11 @@ std::unique_ptr<GlTextPass> GlTextPass::create(const std::string& shaderDir, con
   glBindVertexArray(pass->vao_);
   glBindBuffer(GL_ARRAY_BUFFER, pass->vertices_);
   constexpr auto stride = static_cast<GLsizei>(sizeof(TextVertex));
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                        byteOffset(offsetof(TextVertex, position)));
-  glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(TextVertex, uv)));
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        byteOffset(offsetof(TextVertex, color)));
-  glEnableVertexAttribArray(kOutlineColor);
-  glVertexAttribPointer(kOutlineColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        byteOffset(offsetof(TextVertex, outlineColor)));
-  glEnableVertexAttribArray(kOutlineEdge);
-  glVertexAttribPointer(kOutlineEdge, 1, GL_FLOAT, GL_FALSE, stride,
-                        byteOffset(offsetof(TextVertex, outlineEdge)));
+  vertexAttribute(kPosition, 3, GL_FLOAT, stride, offsetof(TextVertex, position));
+  vertexAttribute(kUv, 2, GL_FLOAT, stride, offsetof(TextVertex, uv));
+  vertexAttribute(kColor, 4, GL_UNSIGNED_BYTE, stride, offsetof(TextVertex, color));
+  vertexAttribute(kOutlineColor, 4, GL_UNSIGNED_BYTE, stride, offsetof(TextVertex, outlineColor));
+  vertexAttribute(kOutlineEdge, 1, GL_FLOAT, stride, offsetof(TextVertex, outlineEdge));
   // The vertex array keeps the index buffer bound to it.
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass->indices_);
   glBindVertexArray(0);
