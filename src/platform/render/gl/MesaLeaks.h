@@ -39,3 +39,10 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0";
 }
+
+// The sanitizer runtime's dynamic-TLS interceptor can mistake a block that the
+// driver's threads allocated for an old glibc header, and its leak tracer then
+// crashes at exit after a passing run. Our code keeps nothing in dynamic TLS.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
