@@ -50,3 +50,18 @@ function(sr_add_tests name dir)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
+
+# sr_link_gl_leak_support(TARGET): in the sanitizer build, links the leak
+# checker's entries for the GL driver's own memory (tests/support/GlDriverLeaks.cpp)
+# into a program that draws with GL. Other builds, the shipped game among them,
+# get nothing: the entries load the driver's libraries at start.
+function(sr_link_gl_leak_support target)
+  if(NOT SR_SANITIZE OR NOT TARGET ${target})
+    return()
+  endif()
+  if(NOT TARGET sr_gl_leak_support)
+    add_library(sr_gl_leak_support OBJECT ${PROJECT_SOURCE_DIR}/tests/support/GlDriverLeaks.cpp)
+    target_link_libraries(sr_gl_leak_support PRIVATE sr_sanitize sr_warnings)
+  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:sr_gl_leak_support>)
+endfunction()

@@ -14,7 +14,6 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/gl/GlRenderBackend.h"
-#include "platform/render/gl/MesaLeaks.h"
 #include "platform/store/support/TempFolder.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"

@@ -1,8 +1,6 @@
-#pragma once
-
-// For programs that draw with Mesa's software GL in the sanitizer build (the
-// game, its GL tests): include it in exactly one file of the program, as it
-// defines the leak checker's suppressions.
+// Linked only into the sanitizer build of the programs that draw with Mesa's
+// software GL (the game, its GL tests): see sr_link_gl_leak_support. The
+// shipped game never loads the driver before it opens a window.
 //
 // Mesa keeps some memory for the life of the process (shader compiler tables,
 // LLVM state) and frees it nowhere we can reach, so the leak checker of the
@@ -14,7 +12,7 @@
 
 #include <initializer_list>
 
-namespace platform::gl {
+namespace {
 
 struct KeepMesaLoaded {
   KeepMesaLoaded() {
@@ -24,9 +22,9 @@ struct KeepMesaLoaded {
     }
   }
 };
-inline KeepMesaLoaded keepMesaLoaded;
+const KeepMesaLoaded keepMesaLoaded;
 
-}  // namespace platform::gl
+}  // namespace
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libEGL_mesa.so\n"
