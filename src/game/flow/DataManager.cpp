@@ -1,5 +1,7 @@
 #include "game/flow/DataManager.h"
 
+#include "game/common/CycledPick.h"
+
 namespace game {
 
 void DataManager::describe(platform::TypeBuilder<DataManager>& type) {
@@ -18,16 +20,8 @@ void DataManager::describe(platform::TypeBuilder<DataManager>& type) {
 }
 
 DataManager::MaterialRef DataManager::letterMaterial(std::int32_t letterIndex) const noexcept {
-  if (cubesMterials.empty()) {
-    return nullptr;
-  }
-  const auto count = static_cast<std::int64_t>(cubesMterials.size());
-  // Letter indexes are never negative; should one be, it still lands inside the list.
-  std::int64_t entry = static_cast<std::int64_t>(letterIndex) % count;
-  if (entry < 0) {
-    entry += count;
-  }
-  return cubesMterials[static_cast<std::size_t>(entry)];
+  const MaterialRef* picked = cycledPick(cubesMterials, letterIndex);
+  return picked != nullptr ? *picked : nullptr;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 
+#include "game/common/LabelText.h"
 #include "game/common/Tags.h"
 #include "game/flow/SavedProgress.h"
 #include "game/squad/MoveToDirection.h"
@@ -107,12 +108,8 @@ void GameManager::onFirstRun() {
     mainPlayerMoveToDirection = player->getComponent<MoveToDirection>();
     mainPlayerMovement = player->getComponent<Movement>();
   }
-  if (platform::Text* text = levelText.get()) {
-    text->setText(std::to_string(level));
-  }
-  if (platform::Text* text = nextLevelText.get()) {
-    text->setText(std::to_string(static_cast<std::int64_t>(level) + 1));
-  }
+  showNumber(levelText, level);
+  showNumber(nextLevelText, static_cast<std::int64_t>(level) + 1);
   loadLevelTemplate();
 }
 

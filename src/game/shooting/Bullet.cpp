@@ -1,15 +1,14 @@
 #include "game/shooting/Bullet.h"
 
+#include "game/common/PooledEffect.h"
 #include "game/common/Tags.h"
 #include "game/flow/AlphaBarrier.h"
-#include "game/shooting/ObjectPooler.h"
 #include "game/squad/PlayerController.h"
 #include "game/targets/Enemy.h"
 #include "game/targets/HexBlock.h"
 #include "platform/core/Scene.h"
 #include "platform/fx/MeshFracture.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/ParticleEmitter.h"
 
 namespace game {
 
@@ -102,20 +101,8 @@ void Bullet::hitLetterCard(Object& card) const {
 }
 
 void Bullet::splat() {
-  ObjectPooler* pool = ObjectPooler::SharedInstance.get();
-  if (Object* effect = pool != nullptr ? pool->GetPooledObject(poolKeys::kSplat) : nullptr) {
-    const platform::Vec4 colour = bodyColour();
-    if (auto* emitter = effect->getComponent<platform::ParticleEmitter>()) {
-      emitter->startColor = colour;
-    }
-    if (effect->childCount() > 0) {
-      if (auto* emitter = effect->child(0)->getComponent<platform::ParticleEmitter>()) {
-        emitter->startColor = colour;
-      }
-    }
-    effect->transform().setPosition(transform().position());
-    effect->setActive(true);
-  }
+  playPooledEffect(poolKeys::kSplat, transform().position(), EffectTint::OwnAndFirstChild,
+                   bodyColour());
   object().setActive(false);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/common/LabelText.h"
 #include "game/common/LetterIndex.h"
+#include "game/common/PooledEffect.h"
 #include "game/common/Tags.h"
 #include "game/common/ValueDisplay.h"
 #include "game/flow/DataManager.h"
@@ -14,7 +16,6 @@
 #include "platform/core/Trace.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
-#include "platform/render/ParticleEmitter.h"
 #include "platform/time/DelayedCalls.h"
 #include "platform/tween/Tweens.h"
 
@@ -30,6 +31,10 @@ constexpr Vec3 kEffectOffset{0.0f, 0.0f, 1.0f};
 constexpr float kSpinSeconds = 0.15f;
 constexpr double kSpinLockSeconds = 0.2;
 constexpr float kJumpSpinSeconds = 0.75f;
+// The interval test forgives this much: far below a frame, far above what
+// summing frame times in double precision and storing the rate as a float
+// lose. Without it 0.1 s at 60 frames a second fires every 7 frames, not 6.
+constexpr double kIntervalTolerance = 1e-6;
 
 void append(std::vector<platform::Ref<Object>>& to,
             const std::vector<platform::Ref<Object>>& from) {
@@ -74,7 +79,7 @@ void ShootManager::onFrame() {
   // One volley a frame at most; the next interval counts from this frame, so
   // the real interval is fireRate rounded up to whole frames.
   const double now = clock().time();
-  if (canShoot && now - lastFireTime >= static_cast<double>(fireRate)) {
+  if (canShoot && now - lastFireTime + kIntervalTolerance >= static_cast<double>(fireRate)) {
     lastFireTime = now;
     Shoot();
   }
@@ -125,9 +130,7 @@ void ShootManager::setIndex(std::int32_t index) {
 void ShootManager::createLetter(bool useSplat) {
   const std::string shown = getValueDisplay(letterValue(letterIndex));
   for (const auto& label : valueTexts) {
-    if (platform::Text* text = label.get()) {
-      text->setText(shown);
-    }
+    showText(label, shown);
   }
   if (const DataManager* registry = DataManager::instance.get()) {
     mat = registry->letterMaterial(letterIndex);
@@ -147,40 +150,19 @@ void ShootManager::createLetter(bool useSplat) {
   updateDamage();
 }
 
-void ShootManager::colourEffect(Object& effect, bool firstChildToo) const {
-  const platform::Vec4 colour = mat != nullptr ? mat->color : platform::Vec4(1.0f);
-  if (auto* emitter = effect.getComponent<platform::ParticleEmitter>()) {
-    emitter->startColor = colour;
-  }
-  if (firstChildToo && effect.childCount() > 0) {
-    if (auto* emitter = effect.child(0)->getComponent<platform::ParticleEmitter>()) {
-      emitter->startColor = colour;
-    }
-  }
+platform::Vec4 ShootManager::letterColour() const noexcept {
+  return mat != nullptr ? mat->color : platform::Vec4(1.0f);
 }
 
 void ShootManager::createSplat() {
-  ObjectPooler* pool = ObjectPooler::SharedInstance.get();
-  Object* splat = pool != nullptr ? pool->GetPooledObject(poolKeys::kMergeSplat) : nullptr;
-  if (splat == nullptr) {
-    return;
-  }
-  splat->transform().setPosition(transform().position() + kEffectOffset);
-  colourEffect(*splat, true);
-  splat->setActive(true);
+  playPooledEffect(poolKeys::kMergeSplat, transform().position() + kEffectOffset,
+                   EffectTint::OwnAndFirstChild, letterColour());
 }
 
 void ShootManager::createStars() {
   const int draw = platform::Random::range(0, 100);
-  ObjectPooler* pool = ObjectPooler::SharedInstance.get();
   const std::string_view key = draw <= 50 ? poolKeys::kStarBlast : poolKeys::kHeartBlast;
-  Object* burst = pool != nullptr ? pool->GetPooledObject(key) : nullptr;
-  if (burst == nullptr) {
-    return;
-  }
-  burst->transform().setPosition(transform().position() + kEffectOffset);
-  colourEffect(*burst, false);
-  burst->setActive(true);
+  playPooledEffect(key, transform().position() + kEffectOffset, EffectTint::Own, letterColour());
 }
 
 void ShootManager::updateDamage() {

@@ -95,7 +95,8 @@ class ShootManager final : public platform::Behaviour {
   void onFrame() override;
 
  private:
-  void colourEffect(platform::Object& effect, bool firstChildToo) const;
+  /// The colour of the letter material, white without one.
+  [[nodiscard]] platform::Vec4 letterColour() const noexcept;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/LabelText.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedProgress.h"
 #include "game/shooting/ShootManager.h"
@@ -21,12 +22,6 @@ constexpr float kCountUpWaitMin = 0.05f;
 constexpr float kCountUpWaitMax = 0.1f;
 constexpr float kDistancePerGatePoint = 0.01f;
 constexpr float kFireRatePerGatePoint = 0.005f;
-
-void show(const platform::Ref<platform::Text>& label, std::int32_t value) {
-  if (platform::Text* text = label.get()) {
-    text->setText(std::to_string(value));
-  }
-}
 
 /// The lower bound when below it, else the upper bound when above it.
 float hold(float value, float lower, float upper) noexcept {
@@ -98,8 +93,8 @@ GameManager* PlayerController::levelController() const noexcept {
 void PlayerController::initMoney() {
   moneyValue = progress::readOrWriteDefault(progress::kMoney, 0);
   gemValue = progress::readOrWriteDefault(progress::kGem, 0);
-  show(moneyValueText, moneyValue);
-  show(gemValueText, gemValue);
+  showNumber(moneyValueText, moneyValue);
+  showNumber(gemValueText, gemValue);
 }
 
 void PlayerController::initIndex() {
@@ -149,14 +144,14 @@ platform::Routine PlayerController::addMoneyCo(std::int32_t amount) {
     co_await platform::wait(
         static_cast<double>(platform::Random::range(kCountUpWaitMin, kCountUpWaitMax)));
     moneyValue += part;
-    show(moneyValueText, moneyValue);
+    showNumber(moneyValueText, moneyValue);
   }
   progress::write(progress::kMoney, moneyValue, true);
 }
 
 void PlayerController::addGem(std::int32_t amount) {
   gemValue += amount;
-  show(gemValueText, gemValue);
+  showNumber(gemValueText, gemValue);
   progress::write(progress::kGem, gemValue, true);
 }
 
@@ -165,7 +160,7 @@ void PlayerController::useMoney(std::int32_t amount) {
     return;
   }
   moneyValue -= amount;
-  show(moneyValueText, moneyValue);
+  showNumber(moneyValueText, moneyValue);
   progress::write(progress::kMoney, moneyValue, true);
 }
 
@@ -174,7 +169,7 @@ void PlayerController::useGem(std::int32_t amount) {
     return;
   }
   gemValue -= amount;
-  show(gemValueText, gemValue);
+  showNumber(gemValueText, gemValue);
   progress::write(progress::kGem, gemValue, true);
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "game/common/LabelText.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedProgress.h"
 #include "game/squad/PlayerController.h"
@@ -20,12 +21,6 @@ namespace {
 
 /// Levels without a damage purchase by button before the shop buys damage itself.
 constexpr std::int32_t kAutomaticDamageAfter = 3;
-
-void show(const UpgradeManager::Label& label, std::int32_t value) {
-  if (platform::Text* text = label.get()) {
-    text->setText(std::to_string(value));
-  }
-}
 
 /// A price in whole coins: base x growth^(level - 1), in single precision, rounded down.
 std::int32_t moneyPrice(float base, float growth, std::int32_t level) noexcept {
@@ -134,26 +129,26 @@ std::int32_t UpgradeManager::currentLevel() const noexcept {
 }
 
 void UpgradeManager::initFireRate() {
-  show(fireRateLevelText, fireRateUpgradeLevel);
-  show(fireRateNextLevelText, fireRateUpgradeLevel + 1);
+  showNumber(fireRateLevelText, fireRateUpgradeLevel);
+  showNumber(fireRateNextLevelText, fireRateUpgradeLevel + 1);
   fireRateUpgradePrice =
       moneyPrice(fireRateBasePrice, fireRatePriceIncrementRate, fireRateUpgradeLevel);
-  show(fireRateUpgradeMoney, fireRateUpgradePrice);
+  showNumber(fireRateUpgradeMoney, fireRateUpgradePrice);
 }
 
 void UpgradeManager::initDamage() {
-  show(damageLevelText, damageUpgradeLevel);
-  show(damageNextLevelText, damageUpgradeLevel + 1);
+  showNumber(damageLevelText, damageUpgradeLevel);
+  showNumber(damageNextLevelText, damageUpgradeLevel + 1);
   damageUpgradePrice = moneyPrice(damageBasePrice, damagePriceIncrementRate, damageUpgradeLevel);
-  show(damageUpgradeMoney, damageUpgradePrice);
+  showNumber(damageUpgradeMoney, damageUpgradePrice);
 }
 
 void UpgradeManager::init2048Index() {
   index2048UpgradeLevel = progress::readOrDefault(progress::kLevelIndex, 0);
-  show(index2048LevelText, index2048UpgradeLevel);
-  show(index2048NextLevelText, index2048UpgradeLevel + 1);
+  showNumber(index2048LevelText, index2048UpgradeLevel);
+  showNumber(index2048NextLevelText, index2048UpgradeLevel + 1);
   index2048UpgradePrice = gemPrice(index2048UpgradeLevel);
-  show(index2048UpgradeMoney, index2048UpgradePrice);
+  showNumber(index2048UpgradeMoney, index2048UpgradePrice);
 }
 
 void UpgradeManager::applyInitialFireRateUpgrade() {

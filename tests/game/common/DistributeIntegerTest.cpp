@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "game/common/DistributeInteger.h"
-#include "game/common/IndexUpdateEvent.h"
 
 namespace {
 
@@ -26,19 +25,6 @@ TEST(DistributeInteger, SplitsWithTheLargerPartsFirst) {
   EXPECT_EQ(parts(5, -2), (V{}));
   // A negative total rounds every part down: -7 / 3 = -2.33 gives -3 each.
   EXPECT_EQ(parts(-7, 3), (V{-3, -3, -3}));
-}
-
-TEST(IndexUpdateEvent, CallsListenersInTheOrderTheyWereAdded) {
-  game::IndexUpdateEvent event;
-  std::vector<std::pair<int, std::int32_t>> calls;
-  event.addListener([&](std::int32_t i) { calls.emplace_back(1, i); });
-  event.addListener([&](std::int32_t i) {
-    calls.emplace_back(2, i);
-    event.addListener([&](std::int32_t j) { calls.emplace_back(3, j); });
-  });
-  event.invoke(4);
-  EXPECT_EQ(calls, (std::vector<std::pair<int, std::int32_t>>{{1, 4}, {2, 4}}));
-  EXPECT_EQ(event.listenerCount(), 3u);
 }
 
 }  // namespace

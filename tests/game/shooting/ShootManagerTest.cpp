@@ -201,4 +201,38 @@ TEST_F(Shooter, FiresAVolleyPerIntervalRoundedUpToWholeFrames) {
       << "traces hear of the run and of every volley";
 }
 
+TEST(ShooterInterval, AtTheGamesSixtyFramesASecondTheIntervalRoundsUpToWholeFrames) {
+  struct Case {
+    float fireRate;
+    int frames;
+  };
+  // 0.11 s is 6.6 frames: 7. The others are whole frames and must not slip to the next one.
+  for (const Case c :
+       {Case{0.5f, 30}, Case{0.25f, 15}, Case{0.1f, 6}, Case{0.05f, 3}, Case{0.11f, 7}}) {
+    GameWorld world;
+    world.frameSeconds = 1.0 / 60.0;
+    world.build();
+    world.frame();
+    ShootManager& member = *world.members[0];
+    world.squad->fireRate = c.fireRate;
+    world.squad->updateFireRateInChildren();
+    world.squad->distance = 0.02f;  // bullets come back at once: the pool never runs dry
+    world.game->StartGame();
+    std::vector<std::uint64_t> volleys;
+    double last = member.lastFireTime;
+    for (int i = 0; i < 12 * c.frames; ++i) {
+      world.frame();
+      if (member.lastFireTime != last) {
+        last = member.lastFireTime;
+        volleys.push_back(world.scene.clock().frameCount());
+      }
+    }
+    ASSERT_GE(volleys.size(), 10u) << c.fireRate;
+    for (std::size_t i = 1; i < volleys.size(); ++i) {
+      EXPECT_EQ(volleys[i] - volleys[i - 1], static_cast<std::uint64_t>(c.frames))
+          << c.fireRate << " s, volley " << i;
+    }
+  }
+}
+
 }  // namespace

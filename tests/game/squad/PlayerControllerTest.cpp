@@ -160,7 +160,9 @@ TEST_F(Squad, FromLevel28AStartingLetterOfZeroIsRaisedForFree) {
   world.store.setInt("level", 28);
   world.build();
   world.squad->indexUpdateEvent->addListener(
-      [&](std::int32_t index) { raised.emplace_back(world.scene.clock().time(), index); });
+      *world.squad, [&raised](game::PlayerController& squad, std::int32_t index) {
+        raised.emplace_back(squad.scene().clock().time(), index);
+      });
   world.frame();
   const double firstRun = world.scene.clock().time();
   EXPECT_EQ(world.squad->letterIndex, 1);
@@ -183,7 +185,7 @@ TEST_F(Squad, BelowLevel28OrWithALetterTheStartingLetterIsKept) {
   world.levels.add(1);
   world.store.setInt("level", 55);
   world.build();
-  world.squad->indexUpdateEvent->addListener([&](std::int32_t index) {
+  world.squad->indexUpdateEvent->addListener(*world.squad, [&raised](std::int32_t index) {
     EXPECT_EQ(index, 2);
     ++raised;
   });
