@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace app {
 
@@ -15,6 +15,7 @@ struct AppEvent {
     PointerDown,  ///< the primary pointer touched: x, y in pixels from the top left
     PointerMove,
     PointerUp,
+    Press,  ///< a button pressed by its object's name (scripts, the bot): button
   };
   Kind kind = Kind::Quit;
   float x = 0.0f;
@@ -24,10 +25,15 @@ struct AppEvent {
   /// Pointer events: a finger (with its id) or the mouse.
   bool finger = false;
   std::int64_t pointerId = 0;
+  /// Press: the name of the button's object; only valid during the call.
+  std::string_view button{};
 };
 
 /// The game as a host drives it: a desktop loop today, a browser's animation
 /// frame or a phone's OS later. The host owns the window or the lack of one.
+///
+/// `event` is the one door for input: the window's mouse and fingers, a
+/// script, the bot and a browser all come in through it, in host pixels.
 class App {
  public:
   virtual ~App() = default;
@@ -36,7 +42,9 @@ class App {
   virtual bool init() = 0;
   /// Runs one frame of `seconds` of game time and draws it.
   virtual void frame(double seconds) = 0;
-  virtual void event(const AppEvent& event) = 0;
+  /// Takes an event; false when the app has nothing it names (a press of a
+  /// button the scene does not have). Hosts may ignore the answer.
+  virtual bool event(const AppEvent& event) = 0;
   /// Last call; saves what must be saved.
   virtual void shutdown() = 0;
   /// Asked by the host after every frame.

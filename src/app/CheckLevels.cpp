@@ -11,7 +11,9 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/store/MemorySettingsStore.h"
 
 namespace app {
 
@@ -44,7 +46,15 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
 
   // The game scene first, as the game loads it: its layer names serve the level
   // templates. Loading makes its objects but runs no frame of it.
+  // The scene's creation calls read progress: a fresh store in memory keeps
+  // the player's own out of the check.
+  platform::MemorySettingsStore store;
+  platform::Input input;
   platform::SceneManager scenes(resources);
+  scenes.setSceneSetup([&](platform::Scene& scene) {
+    scene.provide<platform::SettingsStore>(store);
+    scene.provide(input);
+  });
   scenes.setReport([](const platform::LoadReport&) {});
   scenes.setScenePath(0, assetsRoot / "scenes" / "game.json");
   const platform::LoadReport gameReport = scenes.load(0);

@@ -1,8 +1,26 @@
 #include "app/GameApp.h"
 
-#include "platform/input/Input.h"
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Report.h"
 
 namespace app {
+
+namespace {
+
+bool readFile(const std::filesystem::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+}  // namespace
 
 GameApp::GameApp(Options options, std::unique_ptr<platform::RenderBackend> backend,
                  std::filesystem::path assetsRoot)
@@ -13,26 +31,61 @@ GameApp::GameApp(Options options, std::unique_ptr<platform::RenderBackend> backe
       height_(options.windowHeight) {}
 
 bool GameApp::init() {
-  platform::Screen& screen = platform::Input::instance().screen();
+  const Options& options = runtime_.options();
+  if (!options.scriptPath.empty()) {
+    std::string text;
+    if (!readFile(options.scriptPath, text)) {
+      platform::report("cannot read the script '" + options.scriptPath + "'");
+      return false;
+    }
+    ParsedScript parsed = parseInputScript(text);
+    if (!parsed.ok()) {
+      platform::report(options.scriptPath + ":" + parsed.error);
+      return false;
+    }
+    script_ = std::make_unique<ScriptPlayer>(std::move(parsed.events));
+  }
+  platform::Screen& screen = runtime_.input().screen();
   screen.width = width_;
   screen.height = height_;
+  if (script_ != nullptr || options.autoplay) {
+    runtime_.setInputSources([this] { feedScriptedInput(); });
+  }
   return runtime_.start();
+}
+
+void GameApp::feedScriptedInput() {
+  const platform::Scene* current = runtime_.scene();
+  if (current == nullptr) {
+    return;
+  }
+  const auto door = [this](const AppEvent& e) { return event(e); };
+  if (script_ != nullptr && failure_.empty()) {
+    const std::string error =
+        script_->deliverDue(current->clock().time(), runtime_.input().screen(), door);
+    if (!error.empty()) {
+      failure_ = runtime_.options().scriptPath + ": " + error;
+    }
+  }
+  if (runtime_.options().autoplay) {
+    bot_.play(*current, door);
+  }
 }
 
 void GameApp::frame(double seconds) {
   runtime_.frame(seconds);
-  if (!runtime_.failure().empty()) {
+  if (!failure_.empty()) {
     quit_ = true;
   }
   if (awaitingResume_) {
     keepPauseOverlay();
   }
   if (!background_ && runtime_.scene() != nullptr) {
-    backend_->drawFrame(*runtime_.scene(), platform::Input::instance().screen());
+    backend_->drawFrame(*runtime_.scene(), runtime_.input().screen());
   }
 }
 
-void GameApp::event(const AppEvent& event) {
+bool GameApp::event(const AppEvent& event) {
   switch (event.kind) {
     case AppEvent::Kind::Quit:
       quit_ = true;
@@ -54,15 +107,18 @@ void GameApp::event(const AppEvent& event) {
     case AppEvent::Kind::Resize:
       width_ = event.width;
       height_ = event.height;
-      platform::Input::instance().screen().width = width_;
-      platform::Input::instance().screen().height = height_;
+      runtime_.input().screen().width = width_;
+      runtime_.input().screen().height = height_;
       break;
     case AppEvent::Kind::PointerDown:
     case AppEvent::Kind::PointerMove:
     case AppEvent::Kind::PointerUp:
       pointer(event);
       break;
+    case AppEvent::Kind::Press:
+      return runtime_.pressButton(event.button);
   }
+  return true;
 }
 
 void GameApp::keepPauseOverlay() {
@@ -83,7 +139,7 @@ void GameApp::keepPauseOverlay() {
 
 void GameApp::pointer(const AppEvent& event) {
   using platform::Pointer;
-  Pointer& p = platform::Input::instance().pointer();
+  Pointer& p = runtime_.input().pointer();
   const Pointer::Source source = event.finger ? Pointer::Source::Finger : Pointer::Source::Mouse;
   // Hosts count from the top left; the game's screen points from the bottom left.
   const platform::Vec2 at(event.x, static_cast<float>(height_) - event.y);

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/App.h"
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameRuntime.h"
+#include "app/InputScript.h"
 #include "app/PauseOverlay.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -14,7 +17,9 @@
 namespace app {
 
 /// The game as an App: a GameRuntime (store, scenes, input) and the backend
-/// that draws its scene. The host feeds it events and frame times.
+/// that draws its scene. The host feeds it events and frame times; the
+/// script (`--script`) and the bot (`--autoplay`) feed theirs through the same
+/// `event`, at the start of each frame.
 ///
 /// Going to the background stops the clock and saves; coming back shows the
 /// pause overlay, and the clock stays stopped until its button is pressed.
@@ -24,9 +29,10 @@ class GameApp final : public App {
   GameApp(Options options, std::unique_ptr<platform::RenderBackend> backend,
           std::filesystem::path assetsRoot);
 
+  /// Reads the script, if any, and starts the runtime.
   bool init() override;
   void frame(double seconds) override;
-  void event(const AppEvent& event) override;
+  bool event(const AppEvent& event) override;
   void shutdown() override;
   [[nodiscard]] bool wantsToQuit() const override { return quit_; }
 
@@ -36,10 +42,14 @@ class GameApp final : public App {
   /// Back on screen, waiting for the pause overlay's button.
   [[nodiscard]] bool awaitingResume() const noexcept { return awaitingResume_; }
   [[nodiscard]] platform::RenderBackend& backend() noexcept { return *backend_; }
+  /// Why the run stopped early (a script line that failed), or empty.
+  [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
 
  private:
   void pointer(const AppEvent& event);
   void keepPauseOverlay();
+  /// The script's and the bot's input of the frame about to run.
+  void feedScriptedInput();
 
   GameRuntime runtime_;
   std::unique_ptr<platform::RenderBackend> backend_;
@@ -48,6 +58,9 @@ class GameApp final : public App {
   bool background_ = false;
   bool awaitingResume_ = false;
   platform::Ref<PauseOverlay> overlay_;
+  std::unique_ptr<ScriptPlayer> script_;
+  Bot bot_;
+  std::string failure_;
   bool quit_ = false;
 };
 

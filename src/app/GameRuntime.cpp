@@ -1,17 +1,12 @@
 #include "app/GameRuntime.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include "app/GameStateDump.h"
 #include "app/Showcase.h"
 #include "game/GameComponents.h"
-#include "game/flow/SavedProgress.h"
+#include "platform/core/Report.h"
 #include "platform/core/Scene.h"
 #include "platform/data/SceneDump.h"
 #include "platform/fx/MeshFracture.h"
-#include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/random/Random.h"
 #include "platform/render/RenderAssets.h"
@@ -23,25 +18,6 @@
 #include "platform/ui/UiSystem.h"
 
 namespace app {
-
-namespace {
-
-void say(const std::string& message) {
-  std::fprintf(stderr, "squadrun: %s\n", message.c_str());
-}
-
-bool readFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
-
-}  // namespace
 
 void registerAllComponents() {
   platform::registerUiComponents();
@@ -64,7 +40,6 @@ GameRuntime::GameRuntime(Options options, std::filesystem::path assetsRoot)
 
 GameRuntime::~GameRuntime() {
   platform::setTraceSink(nullptr);
-  game::progress::useStore(nullptr);
   // The scene goes before the store its behaviours write to.
   scenes_.reset();
 }
@@ -77,7 +52,8 @@ bool GameRuntime::start() {
     dataDir = platform::defaultDataFolder();
   }
   if (dataDir.empty()) {
-    say("cannot tell where to keep progress (no XDG_DATA_HOME or HOME); progress lives in "
+    platform::report(
+        "cannot tell where to keep progress (no XDG_DATA_HOME or HOME); progress lives in "
         "memory only for this run, or give --data-dir");
     store_ = std::make_unique<platform::MemorySettingsStore>();
   } else {
@@ -89,7 +65,6 @@ bool GameRuntime::start() {
     }
     store_->flush();
   }
-  game::progress::useStore(store_.get());
   if (options_.seed) {
     platform::Random::seed(static_cast<std::uint32_t>(*options_.seed));
   }
@@ -97,30 +72,21 @@ bool GameRuntime::start() {
   platform::registerRenderAssets(assets_, assetsRoot_);
   resources_ = std::make_unique<platform::Resources>(assetsRoot_, &assets_);
   scenes_ = std::make_unique<platform::SceneManager>(*resources_);
-  scenes_->setSceneSetup([](platform::Scene& scene) { platform::installTimedSystems(scene); });
+  scenes_->setSceneSetup([this](platform::Scene& scene) {
+    scene.provide(*store_);
+    scene.provide(input_);
+    platform::installTimedSystems(scene);
+  });
   scenes_->setScenePath(0, sceneFile());
   scenes_->frameLoop().setInputPoll([this] { pollInput(); });
 
-  if (!options_.scriptPath.empty()) {
-    std::string text;
-    if (!readFile(options_.scriptPath, text)) {
-      say("cannot read the script '" + options_.scriptPath + "'");
-      return false;
-    }
-    ParsedScript parsed = parseInputScript(text);
-    if (!parsed.ok()) {
-      say(options_.scriptPath + ":" + parsed.error);
-      return false;
-    }
-    script_ = std::make_unique<ScriptPlayer>(std::move(parsed.events));
-  }
   if (!options_.tracePath.empty()) {
     std::string error;
     trace_ = TraceFile::open(
         options_.tracePath, [this] { return scene() != nullptr ? scene()->clock().time() : 0.0; },
         error);
     if (trace_ == nullptr) {
-      say(error);
+      platform::report(error);
       return false;
     }
     platform::setTraceSink(trace_.get());
@@ -130,44 +96,19 @@ bool GameRuntime::start() {
   return scenes_->load(0).ok();
 }
 
-void GameRuntime::autoplay(platform::Scene& current) {
-  // The bot plays as a patient player: half a second after each load it takes
-  // whatever button moves the game on, and lets the squad run straight.
-  if (&current != autoplayScene_) {
-    autoplayScene_ = &current;
-    autoplayLoadedAt_ = current.clock().time();
+void GameRuntime::pollInput() {
+  if (sources_) {
+    sources_();
   }
-  if (current.clock().time() - autoplayLoadedAt_ < 0.5) {
-    return;
-  }
-  platform::UiSystem& ui = platform::UiSystem::of(current);
-  for (const char* name : {"ResumeButton", "StartButton", "NextButton", "RetryButton"}) {
-    if (ui.pressByName(name)) {
-      return;
-    }
+  input_.pointer().latchFrame();
+  if (platform::Scene* current = scene()) {
+    platform::UiSystem::of(*current).processPointer(input_.pointer(), input_.screen());
   }
 }
 
-void GameRuntime::pollInput() {
-  platform::Input& input = platform::Input::instance();
+bool GameRuntime::pressButton(std::string_view name) {
   platform::Scene* current = scene();
-  if (script_ != nullptr && current != nullptr && failure_.empty()) {
-    const std::string error =
-        script_->deliverDue(current->clock().time(), input.pointer(), input.screen(),
-                            [current](const std::string& name) {
-                              return platform::UiSystem::of(*current).pressByName(name);
-                            });
-    if (!error.empty()) {
-      failure_ = options_.scriptPath + ": " + error;
-    }
-  }
-  if (options_.autoplay && current != nullptr) {
-    autoplay(*current);
-  }
-  input.pointer().latchFrame();
-  if (current != nullptr) {
-    platform::UiSystem::of(*current).processPointer(input.pointer(), input.screen());
-  }
+  return current != nullptr && platform::UiSystem::of(*current).pressByName(name);
 }
 
 void GameRuntime::frame(double seconds) {
@@ -178,7 +119,7 @@ void GameRuntime::enterBackground() {
   // Also when already in the background with the pause overlay up: its frames
   // still run the game's calls, which may have written to the store.
   background_ = true;
-  platform::Input::instance().pointer().cancel();
+  input_.pointer().cancel();
   if (platform::Scene* current = scene()) {
     current->clock().setPaused(true);
   }

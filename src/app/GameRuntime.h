@@ -1,25 +1,28 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
-#include "app/InputScript.h"
 #include "app/TraceFile.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
 
 namespace app {
 
 /// Everything a run of the game needs besides a window: the settings store in
 /// the data folder, assets and templates, the scene manager with the game
-/// scene, scripted input, the trace. The window host and the headless runner
-/// both drive one of these.
+/// scene, the input, the trace. Every scene it loads is provided with the
+/// store, the resources and the input. The GameApp drives one of these and
+/// feeds its input.
 class GameRuntime {
  public:
   GameRuntime(Options options, std::filesystem::path assetsRoot);
@@ -28,24 +31,29 @@ class GameRuntime {
   ~GameRuntime();
 
   /// Opens the store, applies --set, loads the scene. False, with the reason
-  /// already on standard error, when the run cannot start.
+  /// already reported, when the run cannot start.
   bool start();
-  /// One frame: scripted input, the pointer latched, button presses, the frame
-  /// phases, a requested scene load.
+  /// Runs at the start of every frame (phase 1), before the pointer is
+  /// latched: where the app delivers the input of its script or its bot.
+  void setInputSources(std::function<void()> sources) { sources_ = std::move(sources); }
+  /// One frame: the input sources, the pointer latched, button presses, the
+  /// frame phases, a requested scene load.
   void frame(double seconds);
+  /// Clicks the button on the object with this name, as a finger would; false
+  /// when the current scene has no such button.
+  bool pressButton(std::string_view name);
   /// The app left the screen: the clock stops and the store is flushed.
   void enterBackground();
   void enterForeground();
   /// A normal end: the store is flushed.
   void finish();
 
-  /// Why the run stopped early (a script line that failed), or empty.
-  [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
   [[nodiscard]] platform::Scene* scene() const noexcept { return scenes_->current(); }
   [[nodiscard]] platform::SceneManager& scenes() noexcept { return *scenes_; }
   [[nodiscard]] platform::SettingsStore& store() noexcept { return *store_; }
   [[nodiscard]] platform::AssetLibrary& assets() noexcept { return assets_; }
   [[nodiscard]] platform::Resources& resources() noexcept { return *resources_; }
+  [[nodiscard]] platform::Input& input() noexcept { return input_; }
   [[nodiscard]] const Options& options() const noexcept { return options_; }
 
   /// The end state as JSON: time, store, the game's state and, unless left
@@ -54,7 +62,6 @@ class GameRuntime {
 
  private:
   void pollInput();
-  void autoplay(platform::Scene& current);
   [[nodiscard]] std::filesystem::path sceneFile() const;
 
   Options options_;
@@ -63,12 +70,10 @@ class GameRuntime {
   platform::AssetLibrary assets_;
   std::unique_ptr<platform::Resources> resources_;
   std::unique_ptr<platform::SceneManager> scenes_;
-  std::unique_ptr<ScriptPlayer> script_;
+  platform::Input input_;
+  std::function<void()> sources_;
   std::unique_ptr<TraceFile> trace_;
-  std::string failure_;
   bool background_ = false;
-  const platform::Scene* autoplayScene_ = nullptr;  // the scene the bot last saw load
-  double autoplayLoadedAt_ = 0.0;
 };
 
 /// Makes every component of the platform and the game known to scene data.

@@ -97,33 +97,40 @@ ParsedScript parseInputScript(std::string_view text) {
   return parsed;
 }
 
-std::string ScriptPlayer::deliverDue(double time, platform::Pointer& pointer,
-                                     const platform::Screen& screen,
-                                     const PressButton& pressButton) {
-  using Source = platform::Pointer::Source;
+std::string ScriptPlayer::deliverDue(double time, const platform::Screen& screen,
+                                     const Deliver& deliver) {
   constexpr std::int64_t kScriptFinger = 0;
   // A little slack so that an event at 0.5 s lands in the frame that reaches 0.5 s.
   while (next_ < events_.size() && events_[next_].time <= time + 1e-9) {
     const ScriptEvent& e = events_[next_++];
-    const platform::Vec3 p = platform::viewportToScreen({e.x, e.y, 0.0f}, screen);
+    AppEvent event;
+    event.finger = true;
+    event.pointerId = kScriptFinger;
     switch (e.kind) {
       case ScriptEvent::Kind::Press:
-        if (!pressButton || !pressButton(e.button)) {
-          return "line " + std::to_string(e.line) + ": there is no button named '" + e.button +
-                 "' to press";
-        }
+        event.kind = AppEvent::Kind::Press;
+        event.button = e.button;
         break;
       case ScriptEvent::Kind::Down:
-        last_ = {p.x, p.y};
-        pointer.press(Source::Finger, kScriptFinger, last_);
+      case ScriptEvent::Kind::Move: {
+        // Viewport coordinates count from the bottom left, hosts from the top left.
+        const platform::Vec3 p = platform::viewportToScreen({e.x, e.y, 0.0f}, screen);
+        lastX_ = p.x;
+        lastY_ = static_cast<float>(screen.height) - p.y;
+        event.kind = e.kind == ScriptEvent::Kind::Down ? AppEvent::Kind::PointerDown
+                                                       : AppEvent::Kind::PointerMove;
         break;
-      case ScriptEvent::Kind::Move:
-        last_ = {p.x, p.y};
-        pointer.move(Source::Finger, kScriptFinger, last_);
-        break;
+      }
       case ScriptEvent::Kind::Up:
-        pointer.release(Source::Finger, kScriptFinger, last_);
+        event.kind = AppEvent::Kind::PointerUp;
         break;
+    }
+    event.x = lastX_;
+    event.y = lastY_;
+    const bool taken = deliver && deliver(event);
+    if (e.kind == ScriptEvent::Kind::Press && !taken) {
+      return "line " + std::to_string(e.line) + ": there is no button named '" + e.button +
+             "' to press";
     }
   }
   return {};

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/Pointer.h"
+#include "app/App.h"
 #include "platform/input/Screen.h"
 
 namespace app {
@@ -38,24 +38,26 @@ struct ParsedScript {
 ///   2.0  up
 [[nodiscard]] ParsedScript parseInputScript(std::string_view text);
 
-/// Feeds a script's events into the pointer as game time reaches them.
+/// Plays a script's events into an app as game time reaches them, as a host
+/// would: through the app's event door, a finger in pixels from the top left.
 class ScriptPlayer {
  public:
-  /// Presses a button by name; false when there is no such button to press.
-  using PressButton = std::function<bool(const std::string& name)>;
+  /// The app's event door; false when the app has nothing the event names.
+  using Deliver = std::function<bool(const AppEvent& event)>;
 
   explicit ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
   /// Delivers every event due at `time` (the game time of the frame about to
-  /// run). Returns the first failure as "line N: reason", or an empty string.
-  std::string deliverDue(double time, platform::Pointer& pointer, const platform::Screen& screen,
-                         const PressButton& pressButton);
+  /// run) on a screen of the given size. Returns the first failure as
+  /// "line N: reason", or an empty string.
+  std::string deliverDue(double time, const platform::Screen& screen, const Deliver& deliver);
   [[nodiscard]] bool finished() const noexcept { return next_ >= events_.size(); }
 
  private:
   std::vector<ScriptEvent> events_;
   std::size_t next_ = 0;
-  platform::Vec2 last_{0.0f};  ///< where the scripted finger is, for 'up'
+  float lastX_ = 0.0f;  ///< where the scripted finger is, for 'up', in host pixels
+  float lastY_ = 0.0f;
 };
 
 }  // namespace app

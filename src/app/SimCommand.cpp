@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessHost.h"
+#include "platform/core/Report.h"
 #include "platform/render/Image.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
@@ -26,7 +27,7 @@ bool writeDump(const std::string& path, const nlohmann::ordered_json& dump) {
 }
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "squadrun: %s\n", message.c_str());
+  platform::report(message);
   return 1;
 }
 
@@ -65,8 +66,8 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
   if (!result.initialised) {
     return 1;
   }
-  if (!game.runtime().failure().empty()) {
-    return fail(game.runtime().failure());
+  if (!game.failure().empty()) {
+    return fail(game.failure());
   }
   if (gl != nullptr) {
     platform::Image image;

@@ -8,13 +8,18 @@
 #include "app/GameApp.h"
 #include "app/SdlHost.h"
 #include "app/SimCommand.h"
+#include "app/TerminalReport.h"
+#include "platform/core/Report.h"
 #include "platform/render/gl/GlRenderBackend.h"
 
 int main(int argc, char** argv) {
+  // Every message of the game and the platform goes to the terminal.
+  app::TerminalReport terminal;
+  platform::ScopedReportSink reports(terminal);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const app::ParsedCommandLine parsed = app::parseCommandLine(arguments);
   if (!parsed.ok()) {
-    std::fprintf(stderr, "squadrun: %s\n", parsed.error.c_str());
+    platform::report(parsed.error);
     return 2;
   }
   const app::Options& options = parsed.options;
@@ -33,12 +38,12 @@ int main(int argc, char** argv) {
       app::SdlHost host;
       std::string error;
       if (!host.open(options.windowWidth, options.windowHeight, error)) {
-        std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+        platform::report(error);
         return 1;
       }
       auto backend = platform::gl::GlRenderBackend::create({SR_ASSETS_DIR "/shaders"}, error);
       if (backend == nullptr) {
-        std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+        platform::report(error);
         return 1;
       }
       app::GameApp game(options, std::move(backend), SR_ASSETS_DIR);

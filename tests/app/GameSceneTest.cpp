@@ -6,8 +6,7 @@
 #include <sstream>
 
 #include "app/CheckLevels.h"
-#include "app/GameRuntime.h"
-#include "platform/input/Input.h"
+#include "app/GameApp.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {
@@ -20,26 +19,29 @@ constexpr double kFrame = 1.0 / 60.0;
 struct HeadlessRun {
   store_test::TempFolder data;
   app::Options options;
-  std::unique_ptr<app::GameRuntime> runtime;
+  std::unique_ptr<app::GameApp> game;
 
   explicit HeadlessRun(std::vector<std::pair<std::string, std::int32_t>> sets = {},
                        std::string script = {}) {
-    platform::Input::instance().reset();
     options.dataDir = data.path().string();
     options.sets = std::move(sets);
     options.scriptPath = std::move(script);
     options.seed = 7;
-    runtime = std::make_unique<app::GameRuntime>(options, kAssets);
+    remake();
   }
-  ~HeadlessRun() { platform::Input::instance().reset(); }
+  /// A fresh game with the options as they are now.
+  void remake() {
+    game = nullptr;
+    game = std::make_unique<app::GameApp>(options, nullptr, kAssets);
+  }
 
   nlohmann::ordered_json play(double seconds) {
-    EXPECT_TRUE(runtime->start());
+    EXPECT_TRUE(game->init());
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
-      runtime->frame(kFrame);
+      game->frame(kFrame);
     }
-    EXPECT_EQ(runtime->failure(), "");
-    return runtime->dump();
+    EXPECT_EQ(game->failure(), "");
+    return game->runtime().dump();
   }
 };
 
@@ -95,13 +97,13 @@ TEST(GameScene, AMissingTemplateFallsBackToTheFirst) {
 
 TEST(GameScene, StartAndDragRunsForwardShootsAndSteersRight) {
   HeadlessRun run({}, (kScenarios / "start-and-steer.txt").string());
-  ASSERT_TRUE(run.runtime->start());
+  ASSERT_TRUE(run.game->init());
   float xBeforeDrag = 0.0f;
   int mostInFlight = 0;
   bool allBackAfterFlying = false;
   for (int frame = 1; frame <= 240; ++frame) {
-    run.runtime->frame(kFrame);
-    const auto dump = run.runtime->dump(false);
+    run.game->frame(kFrame);
+    const auto dump = run.game->runtime().dump(false);
     const int inFlight = dump["activeBullets"].get<int>();
     mostInFlight = std::max(mostInFlight, inFlight);
     allBackAfterFlying = allBackAfterFlying || (mostInFlight > 0 && inFlight == 0);
@@ -114,7 +116,7 @@ TEST(GameScene, StartAndDragRunsForwardShootsAndSteersRight) {
   // One member fires one bullet every 0.5 s, each flying 0.35 s before it goes back.
   EXPECT_EQ(mostInFlight, 1);
   EXPECT_TRUE(allBackAfterFlying) << "bullets return to the pool after their range";
-  const auto dump = run.runtime->dump();
+  const auto dump = run.game->runtime().dump();
   const float x = dump["player"]["position"][0].get<float>();
   const float z = dump["player"]["position"][2].get<float>();
   EXPECT_GT(x, xBeforeDrag + 0.3f) << "the drag to the right moved the squad right";
@@ -127,11 +129,10 @@ TEST(GameScene, TheSameSeedRunsTheSameWay) {
   auto once = [] {
     HeadlessRun run({}, (kScenarios / "start-and-steer.txt").string());
     const std::filesystem::path trace = run.data.path() / "trace.jsonl";
-    run.runtime = nullptr;
     run.options.tracePath = trace.string();
-    run.runtime = std::make_unique<app::GameRuntime>(run.options, kAssets);
+    run.remake();
     const std::string dump = run.play(2.0).dump();
-    run.runtime = nullptr;  // closes the trace
+    run.game = nullptr;  // closes the trace
     std::ifstream in(trace);
     std::stringstream lines;
     lines << in.rdbuf();
@@ -147,7 +148,7 @@ TEST(GameScene, TheSameSeedRunsTheSameWay) {
 TEST(GameScene, TheBotStartsTheRun) {
   HeadlessRun run;
   run.options.autoplay = true;
-  run.runtime = std::make_unique<app::GameRuntime>(run.options, kAssets);
+  run.remake();
   const auto dump = run.play(2.0);
   EXPECT_FALSE(dump["panels"]["start"]);
   EXPECT_NEAR(dump["player"]["position"][2].get<float>(), 6.0f * 1.5f, 0.3f)

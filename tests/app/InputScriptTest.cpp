@@ -2,6 +2,7 @@
 
 #include "app/InputScript.h"
 
+using app::AppEvent;
 using app::parseInputScript;
 using app::ScriptEvent;
 using app::ScriptPlayer;
@@ -53,38 +54,49 @@ TEST(ScriptPlayer, DeliversEventsInTheFramesWhoseTimeTheyName) {
   const auto parsed = parseInputScript("0.05 down 0.5 0.25\n0.1 move 1 0.25\n0.1 up\n");
   ASSERT_TRUE(parsed.ok());
   ScriptPlayer player(parsed.events);
-  platform::Pointer pointer;
   const platform::Screen screen{200, 400, platform::Vec4(0.0f)};
-  std::vector<int> heldFrames;
+  struct Delivered {
+    int frame;
+    AppEvent::Kind kind;
+    float x;
+    float y;
+  };
+  std::vector<Delivered> delivered;
   for (int frame = 1; frame <= 8; ++frame) {
     const double time = frame / 60.0;
-    EXPECT_TRUE(player.deliverDue(time, pointer, screen, nullptr).empty());
-    pointer.latchFrame();
-    if (pointer.wentDown()) {
-      EXPECT_EQ(frame, 3) << "0.05 s is reached in the third frame of 1/60 s";
-      EXPECT_EQ(pointer.position(), platform::Vec2(100, 100));
-    }
-    if (pointer.wentUp()) {
-      EXPECT_EQ(frame, 6);
-      EXPECT_EQ(pointer.position(), platform::Vec2(200, 100)) << "the move came first";
-    }
-    if (pointer.held()) {
-      heldFrames.push_back(frame);
-    }
+    EXPECT_TRUE(player
+                    .deliverDue(time, screen,
+                                [&](const AppEvent& e) {
+                                  EXPECT_TRUE(e.finger) << "a script plays a finger";
+                                  delivered.push_back({frame, e.kind, e.x, e.y});
+                                  return true;
+                                })
+                    .empty());
   }
-  EXPECT_EQ(heldFrames, (std::vector<int>{3, 4, 5})) << "released before the sixth frame ran";
+  // As a host reports them: pixels from the top left of the 200 x 400 screen.
+  ASSERT_EQ(delivered.size(), 3u);
+  EXPECT_EQ(delivered[0].frame, 3) << "0.05 s is reached in the third frame of 1/60 s";
+  EXPECT_EQ(delivered[0].kind, AppEvent::Kind::PointerDown);
+  EXPECT_EQ(delivered[0].x, 100.0f);
+  EXPECT_EQ(delivered[0].y, 300.0f) << "a quarter up from the bottom";
+  EXPECT_EQ(delivered[1].frame, 6);
+  EXPECT_EQ(delivered[1].kind, AppEvent::Kind::PointerMove);
+  EXPECT_EQ(delivered[1].x, 200.0f);
+  EXPECT_EQ(delivered[2].frame, 6);
+  EXPECT_EQ(delivered[2].kind, AppEvent::Kind::PointerUp) << "the move came first";
+  EXPECT_EQ(delivered[2].x, 200.0f) << "released where the finger was";
+  EXPECT_EQ(delivered[2].y, 300.0f);
   EXPECT_TRUE(player.finished());
 }
 
 TEST(ScriptPlayer, PressingAMissingButtonIsAnError) {
   ScriptPlayer player(parseInputScript("0 press Nowhere\n").events);
-  platform::Pointer pointer;
   std::vector<std::string> pressed;
-  const std::string error =
-      player.deliverDue(0.0, pointer, platform::Screen{}, [&](const std::string& name) {
-        pressed.push_back(name);
-        return false;
-      });
+  const std::string error = player.deliverDue(0.0, platform::Screen{}, [&](const AppEvent& e) {
+    EXPECT_EQ(e.kind, AppEvent::Kind::Press);
+    pressed.emplace_back(e.button);
+    return false;
+  });
   EXPECT_EQ(error, "line 1: there is no button named 'Nowhere' to press");
   EXPECT_EQ(pressed, (std::vector<std::string>{"Nowhere"}));
 }

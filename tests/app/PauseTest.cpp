@@ -19,14 +19,13 @@ constexpr double kFrame = 1.0 / 60.0;
 class Pause : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Input::instance().reset();
     options.dataDir = data.path().string();
     options.scenePath = (kAssets / "scenes" / "showcase.json").string();
     options.windowWidth = 540;
     options.windowHeight = 1170;
     game = std::make_unique<app::GameApp>(options, nullptr, kAssets);
     ASSERT_TRUE(game->init());
-    platform::Input::instance().screen().safeInsets = {0.0f, 40.0f, 0.0f, 90.0f};
+    game->runtime().input().screen().safeInsets = {0.0f, 40.0f, 0.0f, 90.0f};
     game->frame(kFrame);
     game->event({app::AppEvent::Kind::Background});
     game->event({app::AppEvent::Kind::Foreground});
@@ -37,7 +36,6 @@ class Pause : public ::testing::Test {
     if (game != nullptr) {
       game->shutdown();
     }
-    platform::Input::instance().reset();
   }
 
   double time() { return game->scene().clock().time(); }
@@ -66,7 +64,7 @@ class Pause : public ::testing::Test {
   // Where the resume button is on the screen, in pixels from the bottom left.
   platform::UiRect resumeButtonRect() {
     platform::UiLayout layout;
-    layout.build(game->scene(), platform::Input::instance().screen());
+    layout.build(game->scene(), game->runtime().input().screen());
     const platform::Object* button = game->scene().find(app::PauseOverlay::kButtonName);
     EXPECT_NE(button, nullptr);
     const platform::UiElement* element = button != nullptr ? layout.find(*button) : nullptr;
@@ -108,7 +106,7 @@ TEST_F(Pause, AFingerOnTheButtonGoesOnAndAFingerBesideItDoesNot) {
 
 TEST_F(Pause, TheButtonIsLargeAndInsideTheSafeMargins) {
   const platform::UiRect rect = resumeButtonRect();
-  const platform::Screen& screen = platform::Input::instance().screen();
+  const platform::Screen& screen = game->runtime().input().screen();
   // A phone 360 dp wide is the narrowest the game is made for.
   const float pixelsPerDp = static_cast<float>(screen.width) / 360.0f;
   EXPECT_GE(rect.size().x, 48.0f * pixelsPerDp);

@@ -109,7 +109,7 @@ TEST(GameApp, TheClockStopsInTheBackgroundAndAPointerDragIsLetGo) {
   down.y = 160.0f;  // from the top of a 960 pixel high screen
   game.event(down);
   game.frame(0.25);
-  const platform::Pointer& pointer = platform::Input::instance().pointer();
+  const platform::Pointer& pointer = game.runtime().input().pointer();
   EXPECT_TRUE(pointer.held());
   EXPECT_FLOAT_EQ(pointer.position().y, 800.0f) << "the game counts from the bottom";
 

@@ -1,9 +1,7 @@
 #include "game/flow/GameManager.h"
 
-#include "platform/core/Trace.h"
-
-#include <iostream>
 #include <limits>
+#include <string>
 
 #include "game/common/LabelText.h"
 #include "game/common/Tags.h"
@@ -13,7 +11,9 @@
 #include "game/squad/PlayerController.h"
 #include "game/ui/LevelFillBar.h"
 #include "game/ui/UpgradeManager.h"
+#include "platform/core/Report.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 #include "platform/time/DelayedCalls.h"
@@ -32,8 +32,6 @@ constexpr float kConfettiBehind = 2.75f;
 constexpr float kRingsBeyondPlatformEnd = 5.5f;
 constexpr float kRingSpacing = 4.15f;
 constexpr std::int32_t kFallbackTemplate = 1;
-
-platform::Resources* fallbackResources = nullptr;
 
 void scaleIn(Object& panel) {
   platform::tweenLocalScaleX(panel, 1.0f, kPanelScaleSeconds);
@@ -83,20 +81,9 @@ std::string GameManager::templatePath(std::int32_t number) {
   return "Levels/Level" + std::to_string(number);
 }
 
-void GameManager::useResources(platform::Resources* resources) noexcept {
-  fallbackResources = resources;
-}
-
-platform::Resources* GameManager::resources() const noexcept {
-  if (platform::SceneManager* manager = platform::SceneManager::of(scene())) {
-    return &manager->resources();
-  }
-  return fallbackResources;
-}
-
 void GameManager::onCreate() {
   instance = this;
-  level = progress::readOrWriteDefault(progress::kLevel, 1);
+  level = progress::readOrWriteDefault(scene(), progress::kLevel, 1);
   if (level == 1) {
     setActive(upgradeGroup, false);
   }
@@ -115,10 +102,10 @@ void GameManager::onFirstRun() {
 
 void GameManager::loadLevelTemplate() {
   const std::string asked = templatePath(templateNumber(level));
-  platform::Resources* library = resources();
+  platform::Resources* library = scene().service<platform::Resources>();
   if (library == nullptr) {
-    std::cerr << "squadrun: no resources to load the level template \"" << asked
-              << "\" from; level " << level << " has no track\n";
+    platform::report("no resources to load the level template \"" + asked + "\" from; level " +
+                     std::to_string(level) + " has no track");
     return;
   }
   std::string path = asked;
@@ -126,15 +113,14 @@ void GameManager::loadLevelTemplate() {
   if (!loaded && templateNumber(level) != kFallbackTemplate) {
     // A level must stay playable: the first template stands in for a missing one.
     path = templatePath(kFallbackTemplate);
-    std::cerr << "squadrun: the level template \"" << asked << "\" of level " << level
-              << " cannot be loaded, so \"" << path << "\" plays instead:\n"
-              << loaded.report.text();
+    platform::report("the level template \"" + asked + "\" of level " + std::to_string(level) +
+                     " cannot be loaded, so \"" + path + "\" plays instead:\n" +
+                     loaded.report.text());
     loaded = library->load(path);
   }
   if (!loaded) {
-    std::cerr << "squadrun: the level template \"" << path << "\" cannot be loaded; level " << level
-              << " has no track:\n"
-              << loaded.report.text();
+    platform::report("the level template \"" + path + "\" cannot be loaded; level " +
+                     std::to_string(level) + " has no track:\n" + loaded.report.text());
     return;
   }
   // The copy keeps the placement stored in the template.
@@ -181,7 +167,7 @@ void GameManager::levelDone() {
     rain.transform().setPosition({0.0f, kConfettiHeight, z - kConfettiBehind});
   }
   // Not flushed: the next flush of any key makes it durable.
-  progress::write(progress::kLevel, nextLevel(level), false);
+  progress::write(scene(), progress::kLevel, nextLevel(level), false);
   platform::invoke(*this, "activateWinPanel", kWinPanelDelay, &GameManager::activateWinPanel);
 }
 

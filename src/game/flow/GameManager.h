@@ -10,10 +10,6 @@
 #include "platform/random/SeededRandom.h"
 #include "platform/ui/Text.h"
 
-namespace platform {
-class Resources;
-}
-
 namespace game {
 
 class LevelFillBar;
@@ -75,9 +71,6 @@ class GameManager final : public platform::Behaviour {
   [[nodiscard]] static std::int32_t templateNumber(std::int32_t level) noexcept;
   /// "Levels/Level" followed by the number.
   [[nodiscard]] static std::string templatePath(std::int32_t number);
-  /// Where templates come from when the scene has no SceneManager (tests and
-  /// tools); null for none.
-  static void useResources(platform::Resources* resources) noexcept;
 
   /// Starts the run (the start button).
   void StartGame();
@@ -104,8 +97,8 @@ class GameManager final : public platform::Behaviour {
   void onFirstRun() override;
 
  private:
+  /// Copies the level's template in from the resources provided to the scene.
   void loadLevelTemplate();
-  [[nodiscard]] platform::Resources* resources() const noexcept;
 };
 
 }  // namespace game

@@ -1,30 +1,24 @@
 #include "game/flow/SavedProgress.h"
 
-#include "platform/store/MemorySettingsStore.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Scene.h"
+#include "platform/store/SettingsStore.h"
 
 namespace game::progress {
 
-namespace {
-
-platform::SettingsStore* current = nullptr;
-
-platform::SettingsStore& standIn() {
-  static platform::MemorySettingsStore memory;
-  return memory;
+platform::SettingsStore& store(const platform::Scene& scene) {
+  platform::SettingsStore* settings = scene.service<platform::SettingsStore>();
+  if (settings == nullptr) {
+    platform::detail::assertionFailed("scene.service<SettingsStore>() != nullptr",
+                                      "the game keeps progress but its app provided no store",
+                                      __FILE__, __LINE__);
+  }
+  return *settings;
 }
 
-}  // namespace
-
-platform::SettingsStore& store() {
-  return current != nullptr ? *current : standIn();
-}
-
-void useStore(platform::SettingsStore* settings) noexcept {
-  current = settings;
-}
-
-std::int32_t readOrWriteDefault(std::string_view key, std::int32_t fallback) {
-  platform::SettingsStore& s = store();
+std::int32_t readOrWriteDefault(const platform::Scene& scene, std::string_view key,
+                                std::int32_t fallback) {
+  platform::SettingsStore& s = store(scene);
   if (s.hasKey(key)) {
     return s.getInt(key);
   }
@@ -32,8 +26,9 @@ std::int32_t readOrWriteDefault(std::string_view key, std::int32_t fallback) {
   return fallback;
 }
 
-std::int32_t readOrWriteDefaultFlushed(std::string_view key, std::int32_t fallback) {
-  platform::SettingsStore& s = store();
+std::int32_t readOrWriteDefaultFlushed(const platform::Scene& scene, std::string_view key,
+                                       std::int32_t fallback) {
+  platform::SettingsStore& s = store(scene);
   if (s.hasKey(key)) {
     return s.getInt(key);
   }
@@ -42,13 +37,14 @@ std::int32_t readOrWriteDefaultFlushed(std::string_view key, std::int32_t fallba
   return fallback;
 }
 
-std::int32_t readOrDefault(std::string_view key, std::int32_t fallback) {
-  const platform::SettingsStore& s = store();
+std::int32_t readOrDefault(const platform::Scene& scene, std::string_view key,
+                           std::int32_t fallback) {
+  const platform::SettingsStore& s = store(scene);
   return s.hasKey(key) ? s.getInt(key) : fallback;
 }
 
-void write(std::string_view key, std::int32_t value, bool flush) {
-  platform::SettingsStore& s = store();
+void write(const platform::Scene& scene, std::string_view key, std::int32_t value, bool flush) {
+  platform::SettingsStore& s = store(scene);
   s.setInt(key, value);
   if (flush) {
     s.flush();

@@ -4,8 +4,9 @@
 #include <string_view>
 
 namespace platform {
+class Scene;
 class SettingsStore;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -22,19 +23,21 @@ inline constexpr std::string_view kFireRateUpgradeLevel = "FireRateUpgradeLevel"
 inline constexpr std::string_view kDamageUpgradeLevel = "DamageUpgradeLevel";
 inline constexpr std::string_view kDamageUpgradedInLevel = "damageUpgradedInLevel";
 
-/// The store of the running game. The app sets it before the scene loads;
-/// until then (and in tests that set none) a store in memory stands in.
-[[nodiscard]] platform::SettingsStore& store();
-void useStore(platform::SettingsStore* store) noexcept;
+/// The store the app provided to `scene`. A scene that keeps progress without
+/// one would lose it, so that stops the program with a message.
+[[nodiscard]] platform::SettingsStore& store(const platform::Scene& scene);
 
 /// The stored value, or the default written back without a flush.
-std::int32_t readOrWriteDefault(std::string_view key, std::int32_t fallback);
+std::int32_t readOrWriteDefault(const platform::Scene& scene, std::string_view key,
+                                std::int32_t fallback);
 /// The stored value, or the default written back and flushed at once.
-std::int32_t readOrWriteDefaultFlushed(std::string_view key, std::int32_t fallback);
+std::int32_t readOrWriteDefaultFlushed(const platform::Scene& scene, std::string_view key,
+                                       std::int32_t fallback);
 /// The stored value, or the default, leaving the store as it is.
-[[nodiscard]] std::int32_t readOrDefault(std::string_view key, std::int32_t fallback);
+[[nodiscard]] std::int32_t readOrDefault(const platform::Scene& scene, std::string_view key,
+                                         std::int32_t fallback);
 /// Writes a value; with `flush`, makes it and every earlier write durable.
-void write(std::string_view key, std::int32_t value, bool flush);
+void write(const platform::Scene& scene, std::string_view key, std::int32_t value, bool flush);
 
 }  // namespace progress
 }  // namespace game

@@ -26,14 +26,14 @@ float MoveToSwipeDirection::GetSwipeSpeed(float start, float end) const noexcept
 }
 
 Vec3 MoveToSwipeDirection::pointerViewportPoint() const noexcept {
-  platform::Input& input = platform::Input::instance();
+  const platform::Input& input = platform::Input::of(scene());
   const platform::Vec2 p = input.pointer().position();
   const float near = cam ? cam->nearClipPlane : 0.0f;
   return platform::screenToViewport({p.x, p.y, near}, input.screen());
 }
 
 Vec3 MoveToSwipeDirection::CalculateDirection() {
-  const platform::Pointer& pointer = platform::Input::instance().pointer();
+  const platform::Pointer& pointer = platform::Input::of(scene()).pointer();
   if (pointer.wentDown()) {
     startPoint = pointerViewportPoint();
     endPoint = startPoint;

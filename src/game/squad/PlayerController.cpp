@@ -91,14 +91,14 @@ GameManager* PlayerController::levelController() const noexcept {
 }
 
 void PlayerController::initMoney() {
-  moneyValue = progress::readOrWriteDefault(progress::kMoney, 0);
-  gemValue = progress::readOrWriteDefault(progress::kGem, 0);
+  moneyValue = progress::readOrWriteDefault(scene(), progress::kMoney, 0);
+  gemValue = progress::readOrWriteDefault(scene(), progress::kGem, 0);
   showNumber(moneyValueText, moneyValue);
   showNumber(gemValueText, gemValue);
 }
 
 void PlayerController::initIndex() {
-  letterIndex = progress::readOrWriteDefault(progress::kLevelIndex, 0);
+  letterIndex = progress::readOrWriteDefault(scene(), progress::kLevelIndex, 0);
   const GameManager* manager = levelController();
   if (manager != nullptr && manager->level >= kLetterGiftLevel && letterIndex == 0) {
     // The shop has not priced its cards yet, so this first step costs no gems.
@@ -114,7 +114,7 @@ void PlayerController::initIndex() {
 
 void PlayerController::increment2048Index() {
   ++letterIndex;
-  progress::write(progress::kLevelIndex, letterIndex, true);
+  progress::write(scene(), progress::kLevelIndex, letterIndex, true);
   updateValue(letterIndex);
   triggerIndexUpdateEvent();
 }
@@ -146,13 +146,13 @@ platform::Routine PlayerController::addMoneyCo(std::int32_t amount) {
     moneyValue += part;
     showNumber(moneyValueText, moneyValue);
   }
-  progress::write(progress::kMoney, moneyValue, true);
+  progress::write(scene(), progress::kMoney, moneyValue, true);
 }
 
 void PlayerController::addGem(std::int32_t amount) {
   gemValue += amount;
   showNumber(gemValueText, gemValue);
-  progress::write(progress::kGem, gemValue, true);
+  progress::write(scene(), progress::kGem, gemValue, true);
 }
 
 void PlayerController::useMoney(std::int32_t amount) {
@@ -161,7 +161,7 @@ void PlayerController::useMoney(std::int32_t amount) {
   }
   moneyValue -= amount;
   showNumber(moneyValueText, moneyValue);
-  progress::write(progress::kMoney, moneyValue, true);
+  progress::write(scene(), progress::kMoney, moneyValue, true);
 }
 
 void PlayerController::useGem(std::int32_t amount) {
@@ -170,7 +170,7 @@ void PlayerController::useGem(std::int32_t amount) {
   }
   gemValue -= amount;
   showNumber(gemValueText, gemValue);
-  progress::write(progress::kGem, gemValue, true);
+  progress::write(scene(), progress::kGem, gemValue, true);
 }
 
 void PlayerController::upgradeDamage(std::int32_t amount) {

@@ -100,8 +100,8 @@ void UpgradeManager::describe(platform::TypeBuilder<UpgradeManager>& type) {
 }
 
 void UpgradeManager::onFirstRun() {
-  fireRateUpgradeLevel = progress::readOrWriteDefaultFlushed(fireRateConst, 1);
-  damageUpgradeLevel = progress::readOrWriteDefaultFlushed(damageConst, 1);
+  fireRateUpgradeLevel = progress::readOrWriteDefaultFlushed(scene(), fireRateConst, 1);
+  damageUpgradeLevel = progress::readOrWriteDefaultFlushed(scene(), damageConst, 1);
   platform::startRoutine(*this, "initUpgrades", initUpgrades());
 }
 
@@ -144,7 +144,7 @@ void UpgradeManager::initDamage() {
 }
 
 void UpgradeManager::init2048Index() {
-  index2048UpgradeLevel = progress::readOrDefault(progress::kLevelIndex, 0);
+  index2048UpgradeLevel = progress::readOrDefault(scene(), progress::kLevelIndex, 0);
   showNumber(index2048LevelText, index2048UpgradeLevel);
   showNumber(index2048NextLevelText, index2048UpgradeLevel + 1);
   index2048UpgradePrice = gemPrice(index2048UpgradeLevel);
@@ -238,13 +238,13 @@ void UpgradeManager::internalPurchaseDamageUpgrade() {
   }
   squad->useMoney(damageUpgradePrice);
   ++damageUpgradeLevel;
-  progress::write(damageConst, damageUpgradeLevel, true);
+  progress::write(scene(), damageConst, damageUpgradeLevel, true);
   squad->damageBonus += damageUpgradeStep;
   squad->updateDamageInChildren();
 }
 
 void UpgradeManager::tryAutomaticDamageUpgrade() {
-  const std::int64_t lastButtonLevel = progress::readOrDefault(damageUpgradedInLevel, 0);
+  const std::int64_t lastButtonLevel = progress::readOrDefault(scene(), damageUpgradedInLevel, 0);
   if (lastButtonLevel + kAutomaticDamageAfter >= currentLevel()) {
     return;
   }

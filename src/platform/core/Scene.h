@@ -83,6 +83,25 @@ class Scene {
     return nullptr;
   }
 
+  /// Makes `service` reachable from code in the scene as `service<T>()`: the
+  /// settings store, the resources, the input of the app that runs the scene.
+  /// The service is owned elsewhere and outlives the scene; providing another
+  /// of the same type replaces it.
+  template <class T>
+  void provide(T& service) {
+    if (ServiceLink<T>* link = system<ServiceLink<T>>()) {
+      link->service = &service;
+      return;
+    }
+    addSystem<ServiceLink<T>>(service);
+  }
+  /// The service of type T provided to this scene, or null.
+  template <class T>
+  [[nodiscard]] T* service() const noexcept {
+    const ServiceLink<T>* link = system<ServiceLink<T>>();
+    return link != nullptr ? link->service : nullptr;
+  }
+
   /// Holds back creation calls while a whole scene or copy is being built, so
   /// that every creation call of it comes before any first run and every
   /// reference inside it is set when the calls come.
@@ -113,6 +132,11 @@ class Scene {
   friend class Behaviour;
   friend class Component;
 
+  template <class T>
+  struct ServiceLink final : SceneSystem {
+    explicit ServiceLink(T& provided) noexcept : service(&provided) {}
+    T* service;
+  };
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<SceneSystem> system;

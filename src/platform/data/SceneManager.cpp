@@ -1,10 +1,8 @@
 #include "platform/data/SceneManager.h"
 
-#include <cstdio>
-
 #include "platform/core/Assert.h"
+#include "platform/core/Report.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneSystem.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneBuilder.h"
@@ -13,20 +11,9 @@
 
 namespace platform {
 
-namespace {
-
-/// Lets code in a scene find the manager that loaded it.
-class ManagerLink final : public SceneSystem {
- public:
-  explicit ManagerLink(SceneManager& owner) : manager(owner) {}
-  SceneManager& manager;
-};
-
-}  // namespace
-
 SceneManager::SceneManager(Resources& resources)
     : resources_(resources), report_([](const LoadReport& report) {
-        std::fprintf(stderr, "squadrun: the scene was not loaded:\n%s", report.text().c_str());
+        platform::report("the scene was not loaded:\n" + report.text());
       }) {}
 
 SceneManager::~SceneManager() = default;
@@ -36,8 +23,7 @@ void SceneManager::setScenePath(int number, std::filesystem::path file) {
 }
 
 SceneManager* SceneManager::of(const Scene& scene) {
-  ManagerLink* link = scene.system<ManagerLink>();
-  return link != nullptr ? &link->manager : nullptr;
+  return scene.service<SceneManager>();
 }
 
 LoadReport SceneManager::load(int number) {
@@ -81,7 +67,9 @@ LoadReport SceneManager::load(int number) {
         }
         current_.reset();
         current_ = std::make_unique<Scene>();
-        current_->addSystem<ManagerLink>(*this);
+        // Code in the scene asks for loads and templates through these.
+        current_->provide(*this);
+        current_->provide(resources_);
         if (setup_) {
           setup_(*current_);
         }

@@ -18,7 +18,8 @@ class Scene;
 /// Holds the running scene and loads scenes by number: scene 0 is the game
 /// scene. Loading a scene replaces the current one and continues its game
 /// clock; a load asked for during a frame happens at the end of that frame.
-/// A scene file with errors never replaces the current scene.
+/// A scene file with errors never replaces the current scene. Every scene it
+/// loads is provided with the manager and its resources (`Scene::service`).
 class SceneManager {
  public:
   /// Scene files are read with `resources` for prefabs and its assets.
@@ -32,7 +33,7 @@ class SceneManager {
   /// Runs on every new scene before its objects are made: the place to add
   /// the systems its components look for (physics, timing, tweens).
   void setSceneSetup(std::function<void(Scene&)> setup) { setup_ = std::move(setup); }
-  /// Where a failed load is told besides its report; standard error unless set.
+  /// Where a failed load is told besides its report; the report hook unless set.
   void setReport(std::function<void(const LoadReport&)> report) { report_ = std::move(report); }
 
   /// Loads scene `number` now, in place of the current one. On an error the

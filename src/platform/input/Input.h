@@ -5,19 +5,22 @@
 
 namespace platform {
 
-/// The input of the one game the process runs: what the host reports and
-/// behaviours read. One instance, like the window it comes from.
+class Scene;
+
+/// The input of one running game: the pointer the host reports into and the
+/// screen it draws on. The app owns it and provides it to each scene it runs
+/// (`Scene::provide`), so behaviours read it through their scene, and a test
+/// scene has its own.
 class Input {
  public:
-  static Input& instance() noexcept;
+  /// The input provided to `scene`. A scene that reads input without one is a
+  /// fault of the program that runs it, and stops it with a message.
+  [[nodiscard]] static Input& of(const Scene& scene);
 
   [[nodiscard]] Pointer& pointer() noexcept { return pointer_; }
+  [[nodiscard]] const Pointer& pointer() const noexcept { return pointer_; }
   [[nodiscard]] Screen& screen() noexcept { return screen_; }
-  /// Resets everything, for a fresh run or a test.
-  void reset() noexcept {
-    pointer_ = {};
-    screen_ = {};
-  }
+  [[nodiscard]] const Screen& screen() const noexcept { return screen_; }
 
  private:
   Pointer pointer_;

@@ -1,14 +1,11 @@
 #include "platform/store/SettingsStore.h"
 
-#include <cstdio>
+#include "platform/core/Report.h"
 
 namespace platform {
 
-StoreReport reportToStandardError() {
-  return [](const std::string& message) {
-    std::fprintf(stderr, "squadrun: %s\n", message.c_str());
-    std::fflush(stderr);
-  };
+StoreReport reportToHook() {
+  return [](const std::string& message) { platform::report(message); };
 }
 
 SettingsStore::SettingsStore(StoreReport report) : report_(std::move(report)) {}

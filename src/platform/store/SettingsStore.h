@@ -16,8 +16,9 @@ namespace platform {
 /// that failed, an entry it did not write. One call per message, no newline.
 using StoreReport = std::function<void(const std::string& message)>;
 
-/// Writes each message as one line on standard error.
-[[nodiscard]] StoreReport reportToStandardError();
+/// Sends each message to the platform's report hook (`platform/core/Report.h`),
+/// where the app decides where it goes.
+[[nodiscard]] StoreReport reportToHook();
 
 /// The game's persistent settings: integers under text keys ("level", "Money").
 ///

@@ -13,7 +13,7 @@ namespace platform {
 
 struct SqliteStoreOptions {
   /// Where damaged files, failed flushes and foreign entries are reported.
-  StoreReport report = reportToStandardError();
+  StoreReport report = reportToHook();
   /// The SQLite file layer to use by name; empty for the system's. Tests pass
   /// one that fails writes, to play a full disk.
   std::string vfs;

@@ -17,14 +17,15 @@ namespace {
 struct SteeringFixture : testing::Test {
   Scene scene;
   FrameLoop loop;
-  Pointer& pointer = Input::instance().pointer();
+  Input input;
+  Pointer& pointer = input.pointer();
   MainPlayerMovement* mover = nullptr;
   MoveToSwipeDirection* steering = nullptr;
   Rigidbody* body = nullptr;
 
   void SetUp() override {
-    Input::instance().reset();
-    Input::instance().screen() = Screen{100, 200, Vec4(0.0f)};
+    input.screen() = Screen{100, 200, Vec4(0.0f)};
+    scene.provide(input);
     loop.setInputPoll([this] { pointer.latchFrame(); });
     Scene::Batch load(scene);
     Object& player = scene.createObject("player");
@@ -38,7 +39,6 @@ struct SteeringFixture : testing::Test {
     steering->swiperStopTolerance = 0.25f;
     steering->endPointSpeed = 0.0f;  // the trailing point stays where the finger landed
   }
-  void TearDown() override { Input::instance().reset(); }
 
   void frame() { loop.runFrame(scene, 1.0 / 50.0); }
 };

@@ -114,6 +114,7 @@ struct GameWorld {
   Scene scene;
   FrameLoop loop;
   MemorySettingsStore store;
+  Input input;
   double frameSeconds = 1.0 / 64.0;  // exact in binary, so times add up without drift
 
   int memberCount = 1;
@@ -140,16 +141,12 @@ struct GameWorld {
   Object* confetti = nullptr;
 
   GameWorld() {
-    game::progress::useStore(&store);
-    game::GameManager::useResources(&levels.resources());
+    // What the app provides to every scene it runs.
+    scene.provide<SettingsStore>(store);
+    scene.provide(levels.resources());
+    scene.provide(input);
     levels.add(0);
     levels.add(1);
-    Input::instance().reset();
-  }
-  ~GameWorld() {
-    game::progress::useStore(nullptr);
-    game::GameManager::useResources(nullptr);
-    Input::instance().reset();
   }
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;
