@@ -84,12 +84,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     const bool takesValue = arg == "--data-dir" || arg == "--window" || arg == "--set" ||
                             arg == "--seconds" || arg == "--dt" || arg == "--seed" ||
                             arg == "--script" || arg == "--scene" || arg == "--dump" ||
-                            arg == "--trace" || arg == "--screenshot";
+                            arg == "--trace" || arg == "--screenshot" || arg == "--frames";
     if (!takesValue && arg != "--autoplay") {
       return fail("unknown option '" + arg + "'");
     }
     // --window also sets the size of the screen a headless run lays out and screenshots.
-    const bool simOnly = arg != "--data-dir" && arg != "--window";
+    const bool simOnly = arg != "--data-dir" && arg != "--window" && arg != "--frames";
+    if (arg == "--frames" && o.command != Options::Command::Play) {
+      return fail("'--frames' is an option of playing in a window");
+    }
     if (simOnly && !sim) {
       return fail("'" + arg + "' is an option of 'squadrun sim'");
     }
@@ -116,6 +119,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       if (!parseWindow(value, o.windowWidth, o.windowHeight)) {
         return fail("'--window " + value + "' is not WIDTHxHEIGHT, such as 540x960");
       }
+    } else if (arg == "--frames") {
+      long long frames = 0;
+      if (!parseInt64(value, frames) || frames < 1) {
+        return fail("'--frames " + value + "' is not a whole number of 1 or more");
+      }
+      o.framesToShow = static_cast<std::uint64_t>(frames);
     } else if (arg == "--set") {
       const auto eq = value.find('=');
       long long number = 0;
@@ -162,6 +171,7 @@ std::string helpText() {
 
 usage:
   squadrun [--data-dir DIR] [--window WxH]            play in a window
+           [--frames N]
   squadrun sim [--data-dir DIR] [--set KEY=VALUE]...  run headless
                [--window WxH]
                [--seconds S] [--dt SECONDS] [--seed N]
@@ -174,6 +184,7 @@ options:
   --data-dir DIR     where progress is saved (default $XDG_DATA_HOME/squadrun)
   --window WxH       window size in pixels (default 540x960); for sim, the
                      screen size it lays out and screenshots
+  --frames N         quit once N frames are shown (to time the start)
   --set KEY=VALUE    write a saved-progress key before the level loads
   --seconds S        game time to run (default 10)
   --dt SECONDS       fixed frame time (default 1/60)

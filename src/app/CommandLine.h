@@ -18,6 +18,9 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
 
+  // play only
+  std::uint64_t framesToShow = 0;  ///< quit once this many frames are shown; 0: play on
+
   // sim only
   std::vector<std::pair<std::string, std::int32_t>> sets;  ///< store keys written before the load
   double seconds = 10.0;                                   ///< game time to run

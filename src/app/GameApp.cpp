@@ -28,7 +28,8 @@ GameApp::GameApp(Options options, std::unique_ptr<platform::RenderBackend> backe
       backend_(backend != nullptr ? std::move(backend)
                                   : std::make_unique<platform::NullRenderBackend>()),
       width_(options.windowWidth),
-      height_(options.windowHeight) {}
+      height_(options.windowHeight),
+      framesToShow_(options.framesToShow) {}
 
 bool GameApp::init() {
   const Options& options = runtime_.options();
@@ -82,6 +83,10 @@ void GameApp::frame(double seconds) {
   }
   if (!background_ && runtime_.scene() != nullptr) {
     backend_->drawFrame(*runtime_.scene(), runtime_.input().screen());
+    // The host shows this frame before it asks whether to go on.
+    if (framesToShow_ != 0 && ++framesDrawn_ >= framesToShow_) {
+      quit_ = true;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,6 +63,8 @@ class GameApp final : public App {
   Bot bot_;
   std::string failure_;
   bool quit_ = false;
+  std::uint64_t framesToShow_;  // 0: no limit
+  std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace app

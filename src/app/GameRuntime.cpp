@@ -28,6 +28,16 @@ void registerAllComponents() {
   game::registerGameComponents();
 }
 
+std::filesystem::path dataFolderOf(const Options& options) {
+  return options.dataDir.empty() ? platform::defaultDataFolder()
+                                 : std::filesystem::path(options.dataDir);
+}
+
+std::filesystem::path fontAtlasFileOf(const Options& options) {
+  const std::filesystem::path data = dataFolderOf(options);
+  return data.empty() ? data : data / "cache" / "label-font.sdfatlas";
+}
+
 std::filesystem::path GameRuntime::sceneFile() const {
   if (!options_.scenePath.empty()) {
     return options_.scenePath;
@@ -47,10 +57,7 @@ GameRuntime::~GameRuntime() {
 bool GameRuntime::start() {
   registerAllComponents();
 
-  std::filesystem::path dataDir = options_.dataDir;
-  if (dataDir.empty()) {
-    dataDir = platform::defaultDataFolder();
-  }
+  const std::filesystem::path dataDir = dataFolderOf(options_);
   if (dataDir.empty()) {
     platform::report(
         "cannot tell where to keep progress (no XDG_DATA_HOME or HOME); progress lives in "

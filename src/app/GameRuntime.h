@@ -76,6 +76,12 @@ class GameRuntime {
   bool background_ = false;
 };
 
+/// The folder of the player's progress and caches: --data-dir, else the
+/// platform's own; empty when there is none.
+[[nodiscard]] std::filesystem::path dataFolderOf(const Options& options);
+/// Where the label font's baked atlas is kept; empty without a data folder.
+[[nodiscard]] std::filesystem::path fontAtlasFileOf(const Options& options);
+
 /// Makes every component of the platform and the game known to scene data.
 void registerAllComponents();
 

@@ -38,11 +38,12 @@ bool SdlHost::open(int width, int height, std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Asking SDL which driver it picked before any GL is loaded: without a
   // display SDL falls back to drawing offscreen, where nobody sees the game.
+  bool offscreen = false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool unseen = driver != nullptr && std::string_view(driver) == "offscreen" &&
-                        (asked == nullptr || *asked == '\0');
+    offscreen = driver != nullptr && std::string_view(driver) == "offscreen";
+    const bool unseen = offscreen && (asked == nullptr || *asked == '\0');
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (unseen) {
       error =
@@ -55,6 +56,11 @@ bool SdlHost::open(int width, int height, std::string& error) {
   platform::gl::GlWindowSettings settings;
   settings.width = width;
   settings.height = height;
+  // Offscreen, a software rasteriser draws every sample on the CPU: smooth
+  // edges there triple the time to open the window and slow every frame.
+  if (offscreen) {
+    settings.samples = 0;
+  }
   window_ = platform::gl::GlWindow::open(settings, error);
   if (window_ == nullptr) {
     return false;

@@ -51,8 +51,10 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
     if (window == nullptr) {
       return fail("no screenshot: " + error);
     }
-    auto glBackend =
-        platform::gl::GlRenderBackend::create({(assetsRoot / "shaders").string()}, error);
+    platform::gl::GlRenderBackend::Settings backendSettings;
+    backendSettings.shaderDir = (assetsRoot / "shaders").string();
+    backendSettings.fontAtlasPath = fontAtlasFileOf(options).string();
+    auto glBackend = platform::gl::GlRenderBackend::create(backendSettings, error);
     if (glBackend == nullptr) {
       return fail(error);
     }

@@ -6,6 +6,7 @@
 #include "app/CheckLevels.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/GameRuntime.h"
 #include "app/SdlHost.h"
 #include "app/SimCommand.h"
 #include "app/TerminalReport.h"
@@ -41,7 +42,10 @@ int main(int argc, char** argv) {
         platform::report(error);
         return 1;
       }
-      auto backend = platform::gl::GlRenderBackend::create({SR_ASSETS_DIR "/shaders"}, error);
+      platform::gl::GlRenderBackend::Settings settings;
+      settings.shaderDir = SR_ASSETS_DIR "/shaders";
+      settings.fontAtlasPath = app::fontAtlasFileOf(options).string();
+      auto backend = platform::gl::GlRenderBackend::create(settings, error);
       if (backend == nullptr) {
         platform::report(error);
         return 1;

@@ -31,11 +31,13 @@ TEST(CommandLine, ReadsEveryOptionOfTheSimCommand) {
 }
 
 TEST(CommandLine, PlayAndOtherCommands) {
-  auto play = parseCommandLine({"--window", "1080x1920", "--data-dir", "d"});
+  auto play = parseCommandLine({"--window", "1080x1920", "--data-dir", "d", "--frames", "1"});
   ASSERT_TRUE(play.ok()) << play.error;
   EXPECT_EQ(play.options.command, Options::Command::Play);
   EXPECT_EQ(play.options.windowWidth, 1080);
   EXPECT_EQ(play.options.windowHeight, 1920);
+  EXPECT_EQ(play.options.framesToShow, 1u);
+  EXPECT_EQ(parseCommandLine({}).options.framesToShow, 0u) << "play goes on until it is closed";
   EXPECT_EQ(parseCommandLine({}).options.command, Options::Command::Play);
   EXPECT_EQ(parseCommandLine({"--version"}).options.command, Options::Command::Version);
   EXPECT_EQ(parseCommandLine({"sim", "--help"}).options.command, Options::Command::Help);
@@ -65,6 +67,9 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
       {{"check-levels", "--window", "540x960"}, "--window"},
       {{"check-levels", "--data-dir", "d"}, "--data-dir"},
       {{"sim", "--script", "a", "--autoplay"}, "choose one"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "many"}, "--frames"},
+      {{"sim", "--frames", "1"}, "option of playing"},
   };
   for (const Case& c : cases) {
     const auto parsed = parseCommandLine(c.args);

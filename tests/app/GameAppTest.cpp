@@ -26,6 +26,20 @@ TEST(HeadlessHost, RunsFixedFramesForTheAskedGameTime) {
   EXPECT_NEAR(result.seconds, 1.0, 1e-9);
 }
 
+TEST(GameApp, QuitsOnceTheAskedFramesAreShownAndNotBefore) {
+  store_test::TempFolder data;
+  app::Options options = optionsIn(data);
+  options.framesToShow = 3;
+  app::GameApp game(options, nullptr, kAssets);
+  ASSERT_TRUE(game.init());
+  for (int frame = 1; frame <= 3; ++frame) {
+    EXPECT_FALSE(game.wantsToQuit()) << "before frame " << frame;
+    game.frame(1.0 / 60.0);
+  }
+  EXPECT_TRUE(game.wantsToQuit());
+  game.shutdown();
+}
+
 TEST(GameApp, GoingToTheBackgroundMakesEveryWriteDurable) {
   store_test::TempFolder data;
   app::GameApp game(optionsIn(data), nullptr, kAssets);

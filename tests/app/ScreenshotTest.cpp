@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -9,9 +10,11 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
+#include "app/GameRuntime.h"
 #include "app/Showcase.h"
 #include "app/SimCommand.h"
 #include "platform/core/Core.h"
+#include "platform/render/SdfFont.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {
@@ -101,6 +104,39 @@ TEST(Screenshot, TheSimCommandDrawsTheShowcasesWidgetsWhereTheirAnchorsPutThem) 
     EXPECT_LT(title.x, 0.1f);
     EXPECT_GT(title.y, 0.9f);
   }
+}
+
+// A damaged font atlas in the data folder: the game bakes the font again,
+// draws its letters, and leaves a sound atlas for the next start.
+TEST(Screenshot, LettersAreDrawnWhenTheCachedFontAtlasIsDamaged) {
+  store_test::TempFolder data;
+  app::Options options;
+  options.command = app::Options::Command::Sim;
+  options.dataDir = data.path().string();
+  options.scenePath = (kAssets / "scenes" / "showcase.json").string();
+  options.seconds = 0.1;
+  options.windowWidth = 360;
+  options.windowHeight = 640;
+  options.screenshotPath = (data / "showcase.png").string();
+  const std::filesystem::path atlas = app::fontAtlasFileOf(options);
+  ASSERT_EQ(atlas.parent_path().parent_path(), data.path());
+  std::filesystem::create_directories(atlas.parent_path());
+  std::ofstream(atlas, std::ios::binary) << "SRSDFATL and then nothing that makes sense";
+  ASSERT_EQ(app::runSim(options, kAssets), 0);
+
+  Picture shot;
+  int channels = 0;
+  shot.pixels.reset(
+      stbi_load(options.screenshotPath.c_str(), &shot.width, &shot.height, &channels, 4));
+  ASSERT_NE(shot.pixels, nullptr) << stbi_failure_reason();
+  const Vec2 title = shot.luminanceRange({90, 400}, {990, 550});
+  EXPECT_LT(title.x, 0.1f) << "the title's outline";
+  EXPECT_GT(title.y, 0.9f) << "the title's letters";
+
+  std::string error;
+  platform::SdfFont::CacheUse use{};
+  EXPECT_NE(platform::SdfFont::loadCached({}, atlas, error, &use), nullptr) << error;
+  EXPECT_EQ(use, platform::SdfFont::CacheUse::Read);
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "platform/render/SdfFontCache.h"
 #include "platform/render/Utf8.h"
 
 namespace platform {
@@ -35,15 +34,6 @@ const std::array<const char*, 4> kSystemFontDirs = {
     "/usr/share/fonts/dejavu",
     "/usr/local/share/fonts",
 };
-
-bool readBytes(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 struct Baked {
   std::vector<std::uint8_t> pixels;
@@ -83,10 +73,15 @@ std::string SdfFont::missingLabelFontMessage(const std::filesystem::path& fontsD
 
 std::unique_ptr<SdfFont> SdfFont::load(const std::filesystem::path& path, std::string& error) {
   std::vector<unsigned char> file;
-  if (!readBytes(path, file) || file.empty()) {
+  if (!sdf_cache::readFontFile(path, file)) {
     error = "cannot read the label font " + path.string();
     return nullptr;
   }
+  return bake(file, path, error);
+}
+
+std::unique_ptr<SdfFont> SdfFont::bake(const std::vector<unsigned char>& file,
+                                       const std::filesystem::path& path, std::string& error) {
   stbtt_fontinfo info;
   const int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
   if (offset < 0 || stbtt_InitFont(&info, file.data(), offset) == 0) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,28 @@ class SdfFont {
   /// the file is missing or is no font.
   [[nodiscard]] static std::unique_ptr<SdfFont> load(const std::filesystem::path& path,
                                                      std::string& error);
+
+  /// How loadCached came by its atlas.
+  enum class CacheUse {
+    Read,        ///< the atlas file matched and was read
+    Rebuilt,     ///< baked (no file, or a damaged one, from another version or font) and written
+    NotWritten,  ///< baked, and the atlas file could not be written
+  };
+  /// The atlas of the font at `fontPath`, read from `atlasFile` when that file
+  /// was baked from the same font file by this version of the baker; else
+  /// baked as load() does and written to `atlasFile` for the next start. A
+  /// damaged file, one from another version or from another font is rebuilt.
+  /// With an empty `fontPath` (a build that ships the atlas and not the font)
+  /// any sound atlas file is taken. Null with the reason in `error` only when
+  /// there is neither a sound atlas file nor a font to bake from.
+  [[nodiscard]] static std::unique_ptr<SdfFont> loadCached(const std::filesystem::path& fontPath,
+                                                           const std::filesystem::path& atlasFile,
+                                                           std::string& error,
+                                                           CacheUse* use = nullptr);
+  /// Writes the atlas file that loadCached reads, for the font file whose
+  /// bytes are `fontBytes` (atomically: a reader sees the old file or the new).
+  bool saveAtlas(const std::filesystem::path& atlasFile, std::span<const unsigned char> fontBytes,
+                 std::string& error) const;
   /// The game's label font, DejaVu Sans Bold: a copy in `fontsDir` when there
   /// is one (builds that ship their assets), else the system's (Debian's
   /// fonts-dejavu-core and other common places). Empty when none is there.
@@ -89,6 +112,13 @@ class SdfFont {
   static constexpr float kDistanceScale = 128.0f / static_cast<float>(kSpread);
 
   SdfFont() = default;
+  [[nodiscard]] static std::unique_ptr<SdfFont> bake(const std::vector<unsigned char>& file,
+                                                     const std::filesystem::path& path,
+                                                     std::string& error);
+  // The atlas file's body (all but its header), and back; null when the bytes
+  // do not make a sound font.
+  [[nodiscard]] std::vector<unsigned char> serialize() const;
+  [[nodiscard]] static std::unique_ptr<SdfFont> deserialize(std::span<const unsigned char> body);
   [[nodiscard]] std::size_t glyphIndex(char32_t codepoint) const noexcept;
   [[nodiscard]] float lineWidth(std::string_view line) const noexcept;
 

@@ -300,7 +300,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const Settings& setting
       return nullptr;
     }
   }
-  state->font = SdfFont::load(fontPath, error);
+  state->font = SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
   if (state->font == nullptr) {
     return nullptr;
   }

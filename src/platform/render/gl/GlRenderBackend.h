@@ -31,10 +31,13 @@ class GlRenderBackend final : public RenderBackend {
     /// The label font; empty: SdfFont::findLabelFont, looking first in the
     /// fonts folder beside the shader folder.
     std::string fontPath{};
+    /// Where the font's baked atlas is kept between starts (SdfFont::loadCached);
+    /// empty: baked at every start.
+    std::string fontAtlasPath{};
   };
 
-  /// Needs a current OpenGL ES 3.0 context (a GlWindow); bakes the font's
-  /// atlas. Null with the reason in `error` when a shader file is missing or
+  /// Needs a current OpenGL ES 3.0 context (a GlWindow); reads the font's
+  /// atlas, or bakes it. Null with the reason in `error` when a shader file is missing or
   /// does not compile, or the font is missing or unreadable.
   [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(const Settings& settings,
                                                                std::string& error);
