@@ -9,6 +9,12 @@ namespace app {
 
 namespace {
 
+/// An argument as messages quote it: a very long one is cut.
+std::string shortened(const std::string& text) {
+  constexpr std::size_t kLongest = 80;
+  return text.size() <= kLongest ? text : text.substr(0, kLongest) + "...";
+}
+
 bool parseInt64(const std::string& text, long long& out) {
   if (text.empty()) {
     return false;
@@ -47,6 +53,21 @@ bool parseWindow(const std::string& text, int& width, int& height) {
   }
   width = static_cast<int>(w);
   height = static_cast<int>(h);
+  return true;
+}
+
+/// Keys the game itself writes are words of letters, digits and underscores;
+/// anything else in the store could only be a typing slip.
+bool isStoreKey(const std::string& key) {
+  if (key.empty() || key.size() > kLongestStoreKey) {
+    return false;
+  }
+  for (const char c : key) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_') {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -131,7 +152,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       if (eq == std::string::npos || eq == 0 || !parseInt64(value.substr(eq + 1), number) ||
           number < std::numeric_limits<std::int32_t>::min() ||
           number > std::numeric_limits<std::int32_t>::max()) {
-        return fail("'--set " + value + "' is not KEY=INTEGER, such as level=5");
+        return fail("'--set " + shortened(value) + "' is not KEY=INTEGER, such as level=5");
+      }
+      if (!isStoreKey(value.substr(0, eq))) {
+        return fail("'--set " + shortened(value) + "' names a key the game cannot have: keys are " +
+                    std::to_string(kLongestStoreKey) +
+                    " letters, digits or underscores at most, such as level or Money");
       }
       o.sets.emplace_back(value.substr(0, eq), static_cast<std::int32_t>(number));
     } else if (arg == "--seconds") {
@@ -139,8 +165,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return fail("'--seconds " + value + "' is not a number of seconds from 0 to 86400");
       }
     } else if (arg == "--dt") {
-      if (!parseDouble(value, o.frameSeconds) || o.frameSeconds <= 0.0 || o.frameSeconds > 1.0) {
-        return fail("'--dt " + value + "' is not a frame time above 0 and at most 1 second");
+      // Beyond these a run either takes days of frames or skips over the game.
+      if (!parseDouble(value, o.frameSeconds) || o.frameSeconds < kShortestSimFrame ||
+          o.frameSeconds > kLongestSimFrame) {
+        return fail("'--dt " + shortened(value) +
+                    "' is not a frame time from 0.001 to 0.1 seconds");
       }
     } else if (arg == "--seed") {
       long long seed = 0;
@@ -187,7 +216,7 @@ options:
   --frames N         quit once N frames are shown (to time the start)
   --set KEY=VALUE    write a saved-progress key before the level loads
   --seconds S        game time to run (default 10)
-  --dt SECONDS       fixed frame time (default 1/60)
+  --dt SECONDS       fixed frame time, 0.001 to 0.1 (default 1/60)
   --seed N           fix the random source so that a run repeats exactly
   --script FILE      feed input from a script (times in seconds of game time)
   --autoplay         let the bot play

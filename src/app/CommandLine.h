@@ -8,6 +8,12 @@
 
 namespace app {
 
+/// The range of `--dt`, in seconds of game time per frame.
+inline constexpr double kShortestSimFrame = 0.001;
+inline constexpr double kLongestSimFrame = 0.1;
+/// The longest key `--set` takes.
+inline constexpr std::size_t kLongestStoreKey = 64;
+
 /// What the player or a tool asked for on the command line. Tests and tools
 /// rely on these options: add to them, never change what is there.
 struct Options {

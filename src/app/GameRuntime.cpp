@@ -19,6 +19,34 @@
 
 namespace app {
 
+namespace {
+
+/// Why an output option would write over the store or its side files, or
+/// empty when none does.
+std::string outputOnStore(const Options& options, const std::filesystem::path& dataDir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(dataDir, error), error);
+  const std::string store = platform::SqliteSettingsStore::kFileName;
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--dump", &options.dumpPath},
+      {"--trace", &options.tracePath},
+      {"--screenshot", &options.screenshotPath}};
+  for (const auto& [option, path] : outputs) {
+    if (path->empty() || *path == "-") {
+      continue;
+    }
+    const fs::path target = fs::weakly_canonical(fs::absolute(*path, error), error);
+    if (target.parent_path() == folder && target.filename().string().starts_with(store)) {
+      return "'" + std::string(option) + " " + *path + "' would write over the saved progress in " +
+             (folder / store).string() + "; write it elsewhere";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 void registerAllComponents() {
   platform::registerUiComponents();
   platform::registerPhysicsComponents();
@@ -64,13 +92,26 @@ bool GameRuntime::start() {
         "memory only for this run, or give --data-dir");
     store_ = std::make_unique<platform::MemorySettingsStore>();
   } else {
+    if (const std::string clash = outputOnStore(options_, dataDir); !clash.empty()) {
+      platform::report(clash);
+      return false;
+    }
+    folderLock_ = platform::DataFolderLock::take(dataDir);
+    if (folderLock_.takenByAnother()) {
+      platform::report("another Squad Run is playing from the data folder " + dataDir.string() +
+          "; close it first, or give this one another --data-dir");
+      return false;
+    }
     store_ = platform::SqliteSettingsStore::open(dataDir);
   }
   if (!options_.sets.empty()) {
     for (const auto& [key, value] : options_.sets) {
       store_->setInt(key, value);
     }
-    store_->flush();
+    if (!store_->flush()) {
+      platform::report("the values of --set could not be saved, so the run does not start");
+      return false;
+    }
   }
   if (options_.seed) {
     platform::Random::seed(static_cast<std::uint32_t>(*options_.seed));
@@ -138,6 +179,14 @@ void GameRuntime::enterForeground() {
   if (platform::Scene* current = scene()) {
     current->clock().setPaused(false);
   }
+}
+
+bool GameRuntime::closeTrace(std::string& error) {
+  if (trace_ == nullptr) {
+    return true;
+  }
+  platform::setTraceSink(nullptr);
+  return trace_->close(error);
 }
 
 void GameRuntime::finish() {

@@ -14,6 +14,7 @@
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 
 namespace app {
@@ -30,8 +31,10 @@ class GameRuntime {
   GameRuntime& operator=(const GameRuntime&) = delete;
   ~GameRuntime();
 
-  /// Opens the store, applies --set, loads the scene. False, with the reason
-  /// already reported, when the run cannot start.
+  /// Takes the data folder (refusing when another copy of the game has it),
+  /// opens the store, applies --set, loads the scene. False, with the reason
+  /// already reported, when the run cannot start: among others, when the --set
+  /// values cannot be saved or an output would name the store.
   bool start();
   /// Runs at the start of every frame (phase 1), before the pointer is
   /// latched: where the app delivers the input of its script or its bot.
@@ -47,6 +50,8 @@ class GameRuntime {
   void enterForeground();
   /// A normal end: the store is flushed.
   void finish();
+  /// Ends the trace; false with `error` set when it could not all be written.
+  bool closeTrace(std::string& error);
 
   [[nodiscard]] platform::Scene* scene() const noexcept { return scenes_->current(); }
   [[nodiscard]] platform::SceneManager& scenes() noexcept { return *scenes_; }
@@ -66,6 +71,7 @@ class GameRuntime {
 
   Options options_;
   std::filesystem::path assetsRoot_;
+  platform::DataFolderLock folderLock_;  // held for as long as the store is open
   std::unique_ptr<platform::SettingsStore> store_;
   platform::AssetLibrary assets_;
   std::unique_ptr<platform::Resources> resources_;

@@ -16,14 +16,17 @@ namespace app {
 namespace {
 
 bool writeDump(const std::string& path, const nlohmann::ordered_json& dump) {
-  const std::string text = dump.dump(2) + "\n";
+  // A store may hold keys that are not UTF-8 (edited by hand): shown, not thrown.
+  const std::string text =
+      dump.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   if (path == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written;
   }
   std::ofstream out(path, std::ios::binary);
   out << text;
-  return static_cast<bool>(out);
+  out.close();
+  return !out.fail();
 }
 
 int fail(const std::string& message) {
@@ -81,6 +84,9 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
   }
   if (!options.dumpPath.empty() && !writeDump(options.dumpPath, game.runtime().dump())) {
     return fail("cannot write the dump '" + options.dumpPath + "'");
+  }
+  if (std::string error; !game.runtime().closeTrace(error)) {
+    return fail(error);
   }
   return 0;
 }

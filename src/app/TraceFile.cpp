@@ -20,10 +20,13 @@ std::unique_ptr<TraceFile> TraceFile::open(const std::string& path, std::functio
     error = "cannot write the trace file '" + path + "': " + std::strerror(errno);
     return nullptr;
   }
-  return std::make_unique<TraceFile>(file, std::move(clock));
+  return std::make_unique<TraceFile>(file, std::move(clock), path);
 }
 
 void TraceFile::event(std::string_view name, std::span<const platform::TraceField> fields) {
+  if (file_ == nullptr) {
+    return;
+  }
   nlohmann::ordered_json line;
   // Rounded to the microsecond so that two runs of the same seed compare equal as text.
   line["t"] = static_cast<double>(static_cast<long long>(clock_() * 1e6 + 0.5)) / 1e6;
@@ -45,8 +48,29 @@ void TraceFile::event(std::string_view name, std::span<const platform::TraceFiel
         break;
     }
   }
-  const std::string text = line.dump() + "\n";
-  std::fwrite(text.data(), 1, text.size(), file_);
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() && writeError_ == 0) {
+    writeError_ = errno != 0 ? errno : EIO;
+  }
+}
+
+bool TraceFile::close(std::string& error) {
+  if (file_ == nullptr) {
+    return writeError_ == 0;
+  }
+  if (std::fflush(file_) != 0 && writeError_ == 0) {
+    writeError_ = errno != 0 ? errno : EIO;
+  }
+  if (std::fclose(file_) != 0 && writeError_ == 0) {
+    writeError_ = errno != 0 ? errno : EIO;
+  }
+  file_ = nullptr;
+  if (writeError_ != 0) {
+    error = "cannot write the trace file '" + path_ + "': " + std::strerror(writeError_);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

@@ -14,8 +14,8 @@ namespace app {
 class TraceFile final : public platform::TraceSink {
  public:
   /// `clock` tells the game time of each event.
-  TraceFile(std::FILE* file, std::function<double()> clock) noexcept
-      : file_(file), clock_(std::move(clock)) {}
+  TraceFile(std::FILE* file, std::function<double()> clock, std::string path = {}) noexcept
+      : file_(file), clock_(std::move(clock)), path_(std::move(path)) {}
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
   ~TraceFile() override;
@@ -26,9 +26,15 @@ class TraceFile final : public platform::TraceSink {
 
   void event(std::string_view name, std::span<const platform::TraceField> fields) override;
 
+  /// Writes out what is buffered and closes the file; false with `error` set
+  /// when any line could not be written (a full disk). Later events are dropped.
+  bool close(std::string& error);
+
  private:
   std::FILE* file_;
   std::function<double()> clock_;
+  std::string path_;
+  int writeError_ = 0;  // the first errno a write met
 };
 
 }  // namespace app

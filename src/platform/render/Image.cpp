@@ -1,6 +1,7 @@
 #include "platform/render/Image.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -27,10 +28,36 @@ bool writePng(const Image& image, const std::string& path, std::string& error) {
     error = "there is no picture to write";
     return false;
   }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Written through our own calls: the library's file writing does not look at
+  // what fwrite says, and a full disk would pass for a written picture.
+  struct Sink {
+    std::FILE* file;
+    int error = 0;
+  } sink{file};
+  const auto write = [](void* context, void* data, int size) {
+    auto* to = static_cast<Sink*>(context);
+    if (to->error == 0 && std::fwrite(data, 1, static_cast<std::size_t>(size), to->file) !=
+                              static_cast<std::size_t>(size)) {
+      to->error = errno != 0 ? errno : EIO;
+    }
+  };
   errno = 0;
-  if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                     image.width * 4) == 0) {
-    error = "cannot write " + path + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+  const bool encoded = stbi_write_png_to_func(write, &sink, image.width, image.height, 4,
+                                              image.rgba.data(), image.width * 4) != 0;
+  if (sink.error == 0 && std::fflush(file) != 0) {
+    sink.error = errno != 0 ? errno : EIO;
+  }
+  if (std::fclose(file) != 0 && sink.error == 0) {
+    sink.error = errno != 0 ? errno : EIO;
+  }
+  if (!encoded || sink.error != 0) {
+    error = "cannot write " + path +
+            (sink.error != 0 ? ": " + std::string(std::strerror(sink.error)) : "");
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -48,6 +49,11 @@ class Statement {
   ~Statement() { sqlite3_finalize(stmt_); }
   [[nodiscard]] bool prepared() const noexcept { return prepared_; }
   [[nodiscard]] sqlite3_stmt* get() const noexcept { return stmt_; }
+  /// Ends the statement before its owner does, letting go of its read.
+  void finish() noexcept {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -65,19 +71,30 @@ bool queryInt(sqlite3* db, const char* sql, std::int64_t& out, std::string& erro
   return true;
 }
 
-/// A connection that is closed however the function using it ends.
+/// How long a flush waits for another program's lock on the file, in
+/// milliseconds; a flush that fails is tried again by the next one.
+constexpr int kFlushWaitMs = 2000;
+
+/// A connection that is closed however the function using it ends. Every
+/// connection waits for locks held by others instead of failing at once.
 class Connection {
  public:
   Connection() = default;
-  Connection(const fs::path& file, int flags, const std::string& vfs) { open(file, flags, vfs); }
+  Connection(const fs::path& file, int flags, const SqliteStoreOptions& options) {
+    open(file, flags, options);
+  }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection() { close(); }
 
-  bool open(const fs::path& file, int flags, const std::string& vfs) {
+  bool open(const fs::path& file, int flags, const SqliteStoreOptions& options) {
     close();
+    const std::string& vfs = options.vfs;
     opened_ = sqlite3_open_v2(file.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW,
                               vfs.empty() ? nullptr : vfs.c_str()) == SQLITE_OK;
+    if (db_ != nullptr) {
+      sqlite3_busy_timeout(db_, options.openWaitMs);
+    }
     return opened_;
   }
   void close() noexcept {
@@ -99,6 +116,42 @@ class Connection {
   bool opened_ = false;
 };
 
+/// What looking at the file in place found.
+struct Finding {
+  enum class Kind {
+    Sound,        ///< a store of ours, or nothing yet: use it
+    Damaged,      ///< proven not to be a store of ours: move it aside
+    Unavailable,  ///< cannot be looked at now (busy, no permission): leave it alone
+  };
+  Kind kind = Kind::Sound;
+  std::string reason;
+};
+
+Finding damaged(std::string reason) {
+  return {Finding::Kind::Damaged, std::move(reason)};
+}
+Finding unavailable(std::string reason) {
+  return {Finding::Kind::Unavailable, std::move(reason)};
+}
+
+/// Only these answers of SQLite prove that the bytes are not a database;
+/// every other failure (busy, locked, permission, I/O) says nothing about them.
+bool provesDamage(int code) noexcept {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+Finding failedQuery(sqlite3* db, const std::string& error) {
+  const int code = sqlite3_extended_errcode(db);
+  if ((code & 0xFF) == SQLITE_NOTADB) {
+    return damaged("it is not a database (" + error + ")");
+  }
+  if (provesDamage(code)) {
+    return damaged("it is damaged (" + error + ")");
+  }
+  return unavailable("it cannot be read now (" + error + ")");
+}
+
 /// Whether the file starts with a whole SQLite header; SQLite itself takes a
 /// file shorter than one page for an empty database.
 bool hasDatabaseHeader(const fs::path& file) {
@@ -109,109 +162,158 @@ bool hasDatabaseHeader(const fs::path& file) {
   return in.gcount() == sizeof header && std::string_view(header, kMagic.size()) == kMagic;
 }
 
-/// Why the database open in `db`, read from `file`, is not a store of ours, or
-/// empty when it is one. The first read rolls back a journal beside it.
-std::string inspect(sqlite3* db, const fs::path& file) {
+/// What the database open in `db`, read from `file`, is. Reads only; a
+/// connection opened read-only refuses to roll back a journal left by a crash
+/// (SQLITE_READONLY_ROLLBACK), which `rollbackNeeded` then reports.
+Finding inspect(sqlite3* db, const fs::path& file, bool* rollbackNeeded = nullptr) {
   std::string error;
   std::int64_t applicationId = 0;
   if (!queryInt(db, "PRAGMA application_id", applicationId, error)) {
-    switch (sqlite3_errcode(db)) {
-      case SQLITE_NOTADB:
-        return "it is not a database (" + error + ")";
-      case SQLITE_CORRUPT:
-        return "it is damaged (" + error + ")";
-      default:
-        return "it cannot be read (" + error + ")";
+    if (rollbackNeeded != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
+      *rollbackNeeded = true;
+      return {};
     }
+    return failedQuery(db, error);
   }
   if (!hasDatabaseHeader(file)) {
-    return "it is not a database (its header is cut short)";
+    return damaged("it is not a database (its header is cut short)");
   }
   if (applicationId != kApplicationId) {
-    return "it is a database of another program";
+    return damaged("it is a database of another program");
   }
   std::int64_t version = 0;
-  if (!queryInt(db, "PRAGMA user_version", version, error)) {
-    return "its header cannot be read (" + error + ")";
+  std::int64_t pages = 0;
+  std::int64_t pageSize = 0;
+  if (!queryInt(db, "PRAGMA user_version", version, error) ||
+      !queryInt(db, "PRAGMA page_count", pages, error) ||
+      !queryInt(db, "PRAGMA page_size", pageSize, error)) {
+    return failedQuery(db, error);
   }
   if (version != kFormatVersion) {
-    return "it has the unknown format version " + std::to_string(version);
+    return damaged("it has the unknown format version " + std::to_string(version));
   }
-  Statement check(db, "PRAGMA quick_check(1)");
-  if (!check.prepared() || sqlite3_step(check.get()) != SQLITE_ROW) {
-    return "its integrity check cannot run (" + messageOf(db) + ")";
+  // SQLite reads the missing end of a file cut short as zeros, which the
+  // integrity check does not always notice; a store of ours is whole pages.
+  std::error_code fsError;
+  const std::uintmax_t size = fs::file_size(file, fsError);
+  if (fsError) {
+    return unavailable("its size cannot be read (" + fsError.message() + ")");
   }
-  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  if (verdict == nullptr || std::string_view(verdict) != "ok") {
-    return std::string("it is damaged (integrity check: ") + (verdict ? verdict : "no answer") +
-           ")";
+  if (size != static_cast<std::uintmax_t>(pages * pageSize)) {
+    return damaged("it is damaged (" + std::to_string(size) + " bytes where its header counts " +
+                   std::to_string(pages) + " pages of " + std::to_string(pageSize) + ")");
   }
-  Statement schema(db, "SELECT sql FROM sqlite_schema WHERE name = 'settings'");
-  if (!schema.prepared() || sqlite3_step(schema.get()) != SQLITE_ROW) {
-    return "it holds no settings table";
+  {
+    Statement check(db, "PRAGMA integrity_check(1)");
+    if (!check.prepared() || sqlite3_step(check.get()) != SQLITE_ROW) {
+      return failedQuery(db, messageOf(db));
+    }
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (verdict == nullptr || std::string_view(verdict) != "ok") {
+      return damaged(std::string("it is damaged (integrity check: ") +
+                     (verdict ? verdict : "no answer") + ")");
+    }
   }
-  const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
-  if (sql == nullptr || std::string_view(sql) != kSchema) {
-    return "its settings table has another shape";
+  // Exactly our one table: a trigger, view or index of someone else's would
+  // run with every write the game makes.
+  Statement schema(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema");
+  if (!schema.prepared()) {
+    return failedQuery(db, messageOf(db));
+  }
+  int objects = 0;
+  bool ours = false;
+  int rc;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    ++objects;
+    const auto text = [&schema](int column) {
+      const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), column));
+      return std::string_view(value != nullptr ? value : "");
+    };
+    ours = ours || (text(0) == "table" && text(1) == "settings" && text(2) == "settings" &&
+                    text(3) == kSchema);
+  }
+  if (rc != SQLITE_DONE) {
+    return failedQuery(db, messageOf(db));
+  }
+  if (!ours) {
+    return damaged(objects == 0 ? "it holds no settings table"
+                                : "its settings table has another shape");
+  }
+  if (objects != 1) {
+    return damaged("it holds " + std::to_string(objects - 1) +
+                   " schema objects besides the settings table (a trigger, index or view)");
   }
   return {};
 }
 
-/// Why the file in place cannot be used as a store, or empty when it can; then
-/// `db` may be left open on it. `error` says why it could not even be looked at.
-std::string damageOf(const fs::path& file, const std::string& vfs, Connection& db,
-                     std::string& error) {
+/// Looks at a copy of the file with its -journal in a folder of its own:
+/// reading rolls the journal back, and a damaged set must stay as it was found.
+Finding inspectCopy(const fs::path& file, const SqliteStoreOptions& options) {
+  const fs::path journal = store_files::sidePath(file, "-journal");
+  const fs::path probe = file.parent_path() / "settings.db.probe";
+  std::error_code fsError;
+  fs::remove_all(probe, fsError);
+  fs::create_directory(probe, fsError);
+  const fs::path copy = probe / file.filename();
+  if (!fsError) {
+    fs::copy_file(file, copy, fsError);
+  }
+  if (!fsError) {
+    fs::copy_file(journal, store_files::sidePath(copy, "-journal"), fsError);
+  }
+  Finding finding;
+  if (fsError) {
+    finding = unavailable("cannot copy it to look at it (" + fsError.message() + ")");
+  } else {
+    Connection probeDb(copy, SQLITE_OPEN_READWRITE, options);
+    finding = probeDb.opened()
+                  ? inspect(probeDb.get(), copy)
+                  : unavailable("its copy cannot be opened (" + messageOf(probeDb.get()) + ")");
+  }
+  fs::remove_all(probe, fsError);
+  return finding;
+}
+
+/// What the file in place is. Nothing here writes to it.
+Finding examine(const fs::path& file, const SqliteStoreOptions& options) {
   std::error_code fsError;
   const fs::file_status status = fs::symlink_status(file, fsError);
+  if (fsError && status.type() != fs::file_type::not_found) {
+    return unavailable("it cannot be looked at (" + fsError.message() + ")");
+  }
   const bool present = status.type() != fs::file_type::not_found;
   if (present && status.type() != fs::file_type::regular) {
-    return status.type() == fs::file_type::directory ? "a folder stands in its place"
-                                                     : "it is not a regular file";
+    return damaged(status.type() == fs::file_type::directory ? "a folder stands in its place"
+                                                             : "it is not a regular file");
   }
   if (store_files::occupied(store_files::sidePath(file, "-wal"))) {
     // The store keeps a rollback journal: a -wal file beside it was written by
     // something else, and SQLite would replay it over the store.
-    return "a -wal file lies beside it that the game did not write";
+    return damaged("a -wal file lies beside it that the game did not write");
   }
   const fs::path journal = store_files::sidePath(file, "-journal");
   if (!present) {
-    return store_files::occupied(journal) ? "its -journal file lies there without it"
-                                          : std::string();
+    return store_files::occupied(journal) ? damaged("its -journal file lies there without it")
+                                          : Finding{};
   }
-  if (fs::file_size(file, fsError) == 0 && !fsError) {
-    return "the file is empty";
-  }
-  if (!store_files::occupied(journal)) {
-    // Reading the store changes nothing; when it is sound, it stays open.
-    if (!db.open(file, SQLITE_OPEN_READWRITE, vfs)) {
-      return "it cannot be opened (" + messageOf(db.get()) + ")";
-    }
-    std::string damage = inspect(db.get(), file);
-    if (!damage.empty()) {
-      db.close();
-    }
-    return damage;
-  }
-  // With a journal beside it, look at a copy: reading the store rolls the
-  // journal back, and a damaged set must stay as it was found.
-  const fs::path probe = file.parent_path() / "settings.db.probe";
-  fs::remove_all(probe, fsError);
-  fs::create_directory(probe, fsError);
-  const fs::path copy = probe / file.filename();
-  fs::copy_file(file, copy, fsError);
-  if (!fsError) {
-    fs::copy_file(journal, store_files::sidePath(copy, "-journal"), fsError);
-  }
-  std::string damage;
+  const std::uintmax_t size = fs::file_size(file, fsError);
   if (fsError) {
-    error = "cannot copy it to look at it (" + fsError.message() + ")";
-  } else {
-    Connection probeDb(copy, SQLITE_OPEN_READWRITE, vfs);
-    damage = probeDb.opened() ? inspect(probeDb.get(), copy)
-                              : "it cannot be opened (" + messageOf(probeDb.get()) + ")";
+    return unavailable("its size cannot be read (" + fsError.message() + ")");
   }
-  fs::remove_all(probe, fsError);
-  return damage;
+  if (size == 0) {
+    return damaged("the file is empty");
+  }
+  // Read-only, so that looking changes nothing. A -journal of a writer that is
+  // still at work is waited for by SQLite's locks; one left by a crash stops
+  // the read, and then a copy is looked at.
+  Connection db(file, SQLITE_OPEN_READONLY, options);
+  if (!db.opened()) {
+    return unavailable("it cannot be opened (" + messageOf(db.get()) + ")");
+  }
+  bool rollbackNeeded = false;
+  Finding finding = inspect(db.get(), file, &rollbackNeeded);
+  db.close();
+  return rollbackNeeded ? inspectCopy(file, options) : finding;
 }
 
 std::string typeName(int type) {
@@ -229,15 +331,78 @@ std::string typeName(int type) {
   }
 }
 
+/// An entry that cannot be taken as the game's, held by its raw key so that it
+/// can be removed once the file as found is kept.
+struct ForeignEntry {
+  sqlite3_value* key = nullptr;
+  std::string message;
+};
+
+/// A key as messages show it: bytes outside printable ASCII as \\xNN.
+std::string printableKey(std::string_view key) {
+  std::string out;
+  for (const char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
+      out += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+/// Keeps a copy of the file as found and removes `foreign` from it, so that
+/// each entry is reported at this start and not at every one.
+void setAside(sqlite3* db, const fs::path& file, const std::vector<ForeignEntry>& foreign,
+              const StoreReport& say) {
+  // Said once: the file as found is kept, and the entries leave the store.
+  const std::string where = "the settings store " + file.string() + ": ";
+  const store_files::CopiedAside kept = store_files::copyAside(file);
+  std::string error = kept.error;
+  if (error.empty()) {
+    Statement remove(db, "DELETE FROM settings WHERE key IS ?1");
+    bool ok = remove.prepared() && exec(db, "BEGIN IMMEDIATE", error);
+    for (std::size_t i = 0; ok && i < foreign.size(); ++i) {
+      if (foreign[i].key == nullptr) {
+        continue;  // out of memory copying its key: it stays and is met again next time
+      }
+      sqlite3_bind_value(remove.get(), 1, foreign[i].key);
+      ok = sqlite3_step(remove.get()) == SQLITE_DONE;
+      sqlite3_reset(remove.get());
+    }
+    ok = ok && exec(db, "COMMIT", error);
+    if (!ok) {
+      error = messageOf(db);
+      if (sqlite3_get_autocommit(db) == 0) {
+        std::string ignored;
+        exec(db, "ROLLBACK", ignored);
+      }
+    }
+  }
+  for (const ForeignEntry& entry : foreign) {
+    say(where + entry.message + "; treated as missing");
+  }
+  if (error.empty()) {
+    say(where + "the file as found is kept as " + kept.path.string() +
+        ", and those entries are removed from the store");
+  } else {
+    say(where + "those entries stay in the file and are ignored at every start (" + error + ")");
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& folder,
                                                                SqliteStoreOptions options) {
   std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(folder, std::move(options)));
   std::string error;
-  if (!store->openFile(true, error)) {
-    store->report("cannot open the settings store " + store->file_.string() + ": " + error +
-                  "; progress stays in memory and each save tries again");
+  if (!store->openFile(error)) {
+    store->close();
+    store->report("cannot use the settings store " + store->file_.string() + ": " + error +
+                  "; the file is left as it is and progress will not be saved this time");
   }
   return store;
 }
@@ -259,22 +424,22 @@ void SqliteSettingsStore::close() noexcept {
   db_ = nullptr;
 }
 
-bool SqliteSettingsStore::openFile(bool loadValues, std::string& error) {
+bool SqliteSettingsStore::openFile(std::string& error) {
   std::error_code fsError;
   fs::create_directories(folder_, fsError);
   if (fsError) {
     error = "cannot make the folder " + folder_.string() + " (" + fsError.message() + ")";
     return false;
   }
-  Connection db;
-  const std::string damage = damageOf(file_, options_.vfs, db, error);
-  if (!error.empty()) {
+  const Finding finding = examine(file_, options_);
+  if (finding.kind == Finding::Kind::Unavailable) {
+    error = finding.reason;
     return false;
   }
-  if (!damage.empty()) {
+  if (finding.kind == Finding::Kind::Damaged) {
     const store_files::MovedAside moved = store_files::moveAside(file_);
     if (!moved.error.empty()) {
-      error = "it is damaged (" + damage + ") and cannot be moved aside: " + moved.error;
+      error = "it is damaged (" + finding.reason + ") and cannot be moved aside: " + moved.error;
       return false;
     }
     std::string sides;
@@ -282,20 +447,19 @@ bool SqliteSettingsStore::openFile(bool loadValues, std::string& error) {
       sides += sides.empty() ? " with its " : " and ";
       sides += suffix;
     }
-    report("the settings store " + file_.string() + " cannot be read: " + damage +
+    report("the settings store " + file_.string() + " cannot be read: " + finding.reason +
            "; moved it to " + moved.path.string() + sides + " and started an empty store");
   }
-  if (!db.opened()) {
-    if (!store_files::occupied(file_) && !createFile(error)) {
-      return false;
-    }
-    if (!db.open(file_, SQLITE_OPEN_READWRITE, options_.vfs)) {
-      error = messageOf(db.get());
-      return false;
-    }
+  if (!store_files::occupied(file_) && !createFile(error)) {
+    return false;
   }
-  sqlite3_busy_timeout(db.get(), 1000);
+  Connection db(file_, SQLITE_OPEN_READWRITE, options_);
+  if (!db.opened()) {
+    error = "it cannot be opened (" + messageOf(db.get()) + ")";
+    return false;
+  }
   // The rollback journal lives only during a flush; a -wal file is never ours.
+  // Setting the journal mode reads the file, rolling back a crashed flush.
   if (!exec(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", error)) {
     return false;
   }
@@ -305,9 +469,15 @@ bool SqliteSettingsStore::openFile(bool loadValues, std::string& error) {
     return false;
   }
   db_ = db.release();
-  if (loadValues) {
-    this->loadValues();
+  if (!loadValues(error)) {
+    return false;
   }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    // The progress read stays in play; nothing can go back into the file.
+    error = "it is read-only";
+    return false;
+  }
+  sqlite3_busy_timeout(db_, kFlushWaitMs);
   return true;
 }
 
@@ -319,9 +489,9 @@ bool SqliteSettingsStore::createFile(std::string& error) {
   fs::remove(fresh, fsError);
   fs::remove(store_files::sidePath(fresh, "-journal"), fsError);
   {
-    Connection db(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
+    Connection db(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_);
     if (!db.opened()) {
-      error = messageOf(db.get());
+      error = "it cannot be made (" + messageOf(db.get()) + ")";
       return false;
     }
     const std::string setup =
@@ -331,6 +501,7 @@ bool SqliteSettingsStore::createFile(std::string& error) {
         "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; BEGIN; " + kSchema +
         "; COMMIT";
     if (!exec(db.get(), setup.c_str(), error)) {
+      error = "it cannot be made (" + error + ")";
       return false;
     }
   }
@@ -343,55 +514,75 @@ bool SqliteSettingsStore::createFile(std::string& error) {
   return true;
 }
 
-void SqliteSettingsStore::loadValues() {
-  Statement rows(db_, "SELECT key, value, seal, typeof(key), typeof(value) FROM settings");
+bool SqliteSettingsStore::loadValues(std::string& error) {
+  Statement rows(db_, "SELECT key, value, seal FROM settings");
   if (!rows.prepared()) {
-    report("cannot read the settings store " + file_.string() + ": " + messageOf(db_));
-    return;
+    error = "it cannot be read (" + messageOf(db_) + ")";
+    return false;
   }
+  // Read whole before anything is taken: a store read in part would have the
+  // game write its defaults over the rest.
+  std::vector<std::pair<std::string, std::int32_t>> values;
+  std::vector<ForeignEntry> foreign;
+  const auto release = [&foreign] {
+    for (ForeignEntry& entry : foreign) {
+      sqlite3_value_free(entry.key);
+    }
+  };
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = rows.get();
+    const auto reject = [&](std::string message) {
+      foreign.push_back({sqlite3_value_dup(sqlite3_column_value(row, 0)), std::move(message)});
+    };
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-      report("the settings store " + file_.string() + " holds an entry whose key is " +
-             typeName(sqlite3_column_type(row, 0)) + "; ignored");
+      reject("an entry whose key is " + typeName(sqlite3_column_type(row, 0)));
       continue;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
     std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-    const std::string where = "the settings store " + file_.string() + ": entry \"" + key + "\"";
+    const std::string entry = "entry \"" + printableKey(key) + "\"";
     const int type = sqlite3_column_type(row, 1);
     if (type != SQLITE_INTEGER) {
-      report(where + " holds " + typeName(type) + ", not an integer; treated as missing");
+      reject(entry + " holds " + typeName(type) + ", not an integer");
       continue;
     }
     const std::int64_t wide = sqlite3_column_int64(row, 1);
     if (wide < std::numeric_limits<std::int32_t>::min() ||
         wide > std::numeric_limits<std::int32_t>::max()) {
-      report(where + " holds " + std::to_string(wide) +
-             ", outside 32-bit integers; treated as missing");
+      reject(entry + " holds " + std::to_string(wide) + ", outside 32-bit integers");
       continue;
     }
     const auto value = static_cast<std::int32_t>(wide);
     if (sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
         sqlite3_column_int64(row, 2) != entrySeal(key, value)) {
-      report(where + " was not written by the game (its seal does not match); treated as missing");
+      reject(entry + " was not written by the game (its seal does not match)");
       continue;
     }
-    loadValue(std::move(key), value);
+    values.emplace_back(std::move(key), value);
   }
   if (rc != SQLITE_DONE) {
-    report("cannot read all of the settings store " + file_.string() + ": " + messageOf(db_));
+    error = "it cannot be read whole (" + messageOf(db_) + ")";
+    release();
+    return false;
   }
+  rows.finish();
+  for (auto& [key, value] : values) {
+    loadValue(std::move(key), value);
+  }
+  if (!foreign.empty()) {
+    setAside(db_, file_, foreign, [this](const std::string& message) { report(message); });
+  }
+  release();
+  return true;
 }
 
 bool SqliteSettingsStore::commit(std::span<const Change> changes) {
-  std::string error;
-  if (db_ == nullptr && !openFile(false, error)) {
-    report("could not save settings to " + file_.string() + ": " + error + "; " +
-           std::to_string(changes.size()) + " values stay in memory and the next save tries again");
+  if (db_ == nullptr) {
+    // Said once when the store opened: this run keeps its progress in memory.
     return false;
   }
+  std::string error;
   bool ok = exec(db_, "BEGIN IMMEDIATE", error);
   for (std::size_t i = 0; ok && i < changes.size(); ++i) {
     const Change& change = changes[i];

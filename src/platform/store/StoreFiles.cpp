@@ -33,6 +33,16 @@ bool setIsFree(const fs::path& main) {
   return true;
 }
 
+fs::path freeAsideName(const fs::path& main) {
+  const std::string base = main.string() + ".damaged-" + utcStamp();
+  fs::path path = base;
+  // Two damaged stores within one second get numbered names.
+  for (int n = 2; !setIsFree(path); ++n) {
+    path = base + "-" + std::to_string(n);
+  }
+  return path;
+}
+
 }  // namespace
 
 fs::path sidePath(const fs::path& main, std::string_view suffix) {
@@ -48,12 +58,7 @@ bool occupied(const fs::path& path) noexcept {
 
 MovedAside moveAside(const fs::path& main) {
   MovedAside moved;
-  const std::string base = main.string() + ".damaged-" + utcStamp();
-  moved.path = base;
-  // Two damaged stores within one second get numbered names.
-  for (int n = 2; !setIsFree(moved.path); ++n) {
-    moved.path = base + "-" + std::to_string(n);
-  }
+  moved.path = freeAsideName(main);
   std::error_code error;
   if (occupied(main)) {
     fs::rename(main, moved.path, error);
@@ -76,6 +81,20 @@ MovedAside moveAside(const fs::path& main) {
   }
   syncFolder(main.parent_path());
   return moved;
+}
+
+CopiedAside copyAside(const fs::path& main) {
+  CopiedAside copied;
+  copied.path = freeAsideName(main);
+  std::error_code error;
+  fs::copy_file(main, copied.path, error);
+  if (error) {
+    copied.error = "cannot copy " + main.string() + ": " + error.message();
+    fs::remove(copied.path, error);
+    return copied;
+  }
+  syncFolder(main.parent_path());
+  return copied;
 }
 
 void syncFolder(const fs::path& folder) noexcept {

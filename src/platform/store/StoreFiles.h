@@ -1,7 +1,7 @@
 #pragma once
 
 // File handling around the store's database: its side files, moving a damaged
-// set aside under a timestamped name, and making renames durable.
+// set aside (or keeping a copy) under a timestamped name, and making renames durable.
 
 #include <array>
 #include <filesystem>
@@ -27,6 +27,15 @@ struct MovedAside {
 /// Renames `main` and its side files, those that exist, to "<main>.damaged-<UTC
 /// time>" plus the same suffixes, keeping their bytes as they are. Never deletes.
 [[nodiscard]] MovedAside moveAside(const std::filesystem::path& main);
+
+/// Where a copy of a file went.
+struct CopiedAside {
+  std::filesystem::path path;  ///< the copy, "<main>.damaged-<UTC time>"
+  std::string error;           ///< empty when the copy is complete
+};
+
+/// Copies `main` alone, byte for byte, under the name moveAside would give it.
+[[nodiscard]] CopiedAside copyAside(const std::filesystem::path& main);
 
 /// Makes the folder's entries (renames, new files) durable; best effort.
 void syncFolder(const std::filesystem::path& folder) noexcept;

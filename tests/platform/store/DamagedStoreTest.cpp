@@ -32,6 +32,17 @@ std::string healthyStoreBytes() {
   return readBytes(temp / "settings.db");
 }
 
+/// The healthy store with `sql` run on it by another program.
+std::string healthyStoreWith(const std::string& sql) {
+  TempFolder temp;
+  store_test::writeBytes(temp / "settings.db", healthyStoreBytes());
+  sqlite3* db = nullptr;
+  sqlite3_open((temp / "settings.db").c_str(), &db);
+  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return readBytes(temp / "settings.db");
+}
+
 std::string otherProgramsDatabase() {
   TempFolder temp;
   sqlite3* db = nullptr;
@@ -60,6 +71,10 @@ std::vector<Damage> damages() {
   return {
       {"empty", {{"settings.db", ""}}, false, "empty"},
       {"truncated", {{"settings.db", healthy.substr(0, healthy.size() / 2)}}, false, "damaged"},
+      {"truncated by one byte",
+       {{"settings.db", healthy.substr(0, healthy.size() - 1)}},
+       false,
+       "damaged"},
       {"truncated header", {{"settings.db", healthy.substr(0, 60)}}, false, "not a database"},
       {"bit flipped in the header",
        {{"settings.db", flipBit(healthy, 3, 2)}},
@@ -70,6 +85,23 @@ std::vector<Damage> damages() {
        false,
        "damaged"},
       {"text file", {{"settings.db", "level=5\nMoney=100\n"}}, false, "not a database"},
+      {"a trigger added",
+       {{"settings.db", healthyStoreWith("CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN"
+                                         " DELETE FROM settings WHERE key <> new.key; END")}},
+       false,
+       "besides the settings table"},
+      {"an index added",
+       {{"settings.db", healthyStoreWith("CREATE INDEX byValue ON settings (value)")}},
+       false,
+       "besides the settings table"},
+      {"another table added",
+       {{"settings.db", healthyStoreWith("CREATE TABLE notes (text TEXT)")}},
+       false,
+       "besides the settings table"},
+      {"a column added",
+       {{"settings.db", healthyStoreWith("ALTER TABLE settings ADD COLUMN note TEXT")}},
+       false,
+       "another shape"},
       {"another program's database",
        {{"settings.db", otherProgramsDatabase()}},
        false,

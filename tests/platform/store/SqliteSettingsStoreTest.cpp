@@ -68,7 +68,7 @@ TEST(SqliteSettingsStore, KeepsFlushedValuesAcrossRestartsAndDropsUnflushedOnes)
       << "only settings.db is left between flushes";
 }
 
-TEST(SqliteSettingsStore, AnEntryItDidNotWriteIsTreatedAsMissingWithAMessage) {
+TEST(SqliteSettingsStore, AnEntryItDidNotWriteIsMissingReportedOnceAndTheFileAsFoundIsKept) {
   TempFolder temp;
   {
     auto store = SqliteSettingsStore::open(temp.path(), Messages().options());
@@ -82,7 +82,9 @@ TEST(SqliteSettingsStore, AnEntryItDidNotWriteIsTreatedAsMissingWithAMessage) {
          "UPDATE settings SET value = 'lots' WHERE key = 'Money';"
          "UPDATE settings SET value = 2.5 WHERE key = 'Gem';"
          "UPDATE settings SET value = 99999999999 WHERE key = 'LevelIndex';"
-         "UPDATE settings SET value = 4 WHERE key = 'DamageUpgradeLevel';");
+         "UPDATE settings SET value = 4 WHERE key = 'DamageUpgradeLevel';"
+         "INSERT INTO settings VALUES (x'4C6576656CFF', 1, 0);");
+  const std::string asFound = store_test::readBytes(file);
 
   Messages messages;
   auto store = SqliteSettingsStore::open(temp.path(), messages.options());
@@ -94,17 +96,25 @@ TEST(SqliteSettingsStore, AnEntryItDidNotWriteIsTreatedAsMissingWithAMessage) {
   for (const Case& c :
        {Case{"Money", "holds text, not an integer"}, Case{"Gem", "holds a real number"},
         Case{"LevelIndex", "outside 32-bit integers"},
-        Case{"DamageUpgradeLevel", "seal does not match"}}) {
+        Case{"DamageUpgradeLevel", "seal does not match"}, Case{"Level\\xFF", "key is a blob"}}) {
     EXPECT_FALSE(store->hasKey(c.key)) << c.key;
     const auto said =
         std::count_if(messages.lines.begin(), messages.lines.end(), [&c](const std::string& line) {
-          return line.find(std::string("\"") + c.key + "\"") != std::string::npos &&
+          return line.find(std::string("\"") + c.key + "\"") != std::string::npos ||
                  line.find(c.says) != std::string::npos;
         });
     EXPECT_EQ(said, 1) << c.key;
   }
-  EXPECT_EQ(messages.lines.size(), 4u);
-  EXPECT_TRUE(std::filesystem::exists(file)) << "the file itself is still the store";
+  ASSERT_EQ(messages.lines.size(), 6u) << "one a foreign entry, and where the file went";
+  const std::string& last = messages.lines.back();
+  const std::string keptAs = "kept as ";
+  const std::size_t at = last.find(keptAs);
+  ASSERT_NE(at, std::string::npos) << last;
+  const std::size_t start = at + keptAs.size();
+  const std::filesystem::path kept = last.substr(start, last.find(',', start) - start);
+  EXPECT_EQ(kept.parent_path(), temp.path()) << last;
+  EXPECT_TRUE(store_test::readBytes(kept) == asFound) << "the file as found is kept byte for byte";
+  EXPECT_EQ(store->entries().size(), 1u);
 
   store->setInt("Money", 8);
   ASSERT_TRUE(store->flush());
@@ -112,10 +122,11 @@ TEST(SqliteSettingsStore, AnEntryItDidNotWriteIsTreatedAsMissingWithAMessage) {
   Messages again;
   store = SqliteSettingsStore::open(temp.path(), again.options());
   EXPECT_EQ(store->getInt("Money"), 8) << "a new write replaces the foreign entry";
-  EXPECT_EQ(again.lines.size(), 3u);
+  EXPECT_EQ(store->getInt("level"), 3);
+  EXPECT_TRUE(again.lines.empty()) << "reported once, not at every start: " << again.lines.front();
 }
 
-TEST(SqliteSettingsStore, AFolderThatCannotBeMadeKeepsValuesInMemoryAndSaysSoAtEachSave) {
+TEST(SqliteSettingsStore, AFolderThatCannotBeMadeKeepsThisRunInMemoryAndSaysSoOnce) {
   TempFolder temp;
   store_test::writeBytes(temp / "blocker", "a file where the folder should be");
   Messages messages;
@@ -123,11 +134,13 @@ TEST(SqliteSettingsStore, AFolderThatCannotBeMadeKeepsValuesInMemoryAndSaysSoAtE
   EXPECT_FALSE(store->isOpen());
   ASSERT_EQ(messages.lines.size(), 1u);
   EXPECT_NE(messages.lines[0].find("blocker"), std::string::npos) << messages.lines[0];
+  EXPECT_NE(messages.lines[0].find("will not be saved"), std::string::npos) << messages.lines[0];
   store->setInt("Money", 4);
   EXPECT_EQ(store->getInt("Money"), 4);
-  EXPECT_FALSE(store->flush());
-  EXPECT_EQ(messages.lines.size(), 2u);
+  EXPECT_FALSE(store->flush()) << "nothing was saved";
+  EXPECT_EQ(messages.lines.size(), 1u) << "said once, when the store opened";
   EXPECT_EQ(store->unflushedCount(), 1u);
+  EXPECT_EQ(store_test::readBytes(temp / "blocker"), "a file where the folder should be");
 }
 
 TEST(DataFolder, FollowsXdgDataHomeOrFallsBackToHome) {

@@ -29,6 +29,9 @@ int fileClose(sqlite3_file* f) {
   return real(f)->pMethods->xClose(real(f));
 }
 int fileRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+  if (failure() == FailingVfs::Failure::ReadError) {
+    return SQLITE_IOERR_READ;
+  }
   return real(f)->pMethods->xRead(real(f), out, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
@@ -92,6 +95,9 @@ const sqlite3_io_methods fileMethods = {1,
 int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   auto* wrapper = reinterpret_cast<File*>(file);
   wrapper->base.pMethods = nullptr;
+  if (failure() == FailingVfs::Failure::CannotOpen) {
+    return SQLITE_CANTOPEN;
+  }
   wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
   const int rc = realVfs->xOpen(realVfs, name, wrapper->real, flags, outFlags);
   if (rc == SQLITE_OK) {

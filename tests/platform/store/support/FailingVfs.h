@@ -8,12 +8,18 @@ namespace store_test {
 class FailingVfs {
  public:
   static constexpr const char* kName = "squadrun-failing";
-  enum class Failure { None, DiskFull, SyncError };
+  enum class Failure {
+    None,
+    DiskFull,    ///< writes fail with SQLITE_FULL
+    SyncError,   ///< syncs fail with an I/O error
+    ReadError,   ///< reads fail with an I/O error, as a failing device would
+    CannotOpen,  ///< opening any file fails, as without permission
+  };
 
   /// Registers the layer (once) and returns it.
   static FailingVfs& instance();
 
-  /// From now on writes report a full disk, or syncs an I/O error, or nothing fails.
+  /// From now on the given operation fails, or nothing does.
   void fail(Failure failure) noexcept { failure_ = failure; }
   [[nodiscard]] Failure failure() const noexcept { return failure_; }
 
