@@ -99,7 +99,7 @@ bool GameRuntime::start() {
     folderLock_ = platform::DataFolderLock::take(dataDir);
     if (folderLock_.takenByAnother()) {
       platform::report("another Squad Run is playing from the data folder " + dataDir.string() +
-          "; close it first, or give this one another --data-dir");
+                       "; close it first, or give this one another --data-dir");
       return false;
     }
     store_ = platform::SqliteSettingsStore::open(dataDir);
