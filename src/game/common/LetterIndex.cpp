@@ -3,22 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "game/common/Saturate.h"
+
 namespace game {
 
 namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-std::int32_t saturate(std::int64_t value) noexcept {
-  if (value > kMax) {
-    return kMax;
-  }
-  if (value < kMin) {
-    return kMin;
-  }
-  return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
