@@ -1,9 +1,12 @@
 #include "app/GameStateDump.h"
 
+#include <string>
+
 #include "game/flow/GameManager.h"
 #include "game/shooting/ObjectPooler.h"
 #include "game/shooting/ShootManager.h"
 #include "game/squad/PlayerController.h"
+#include "game/ui/UpgradeManager.h"
 #include "platform/core/Scene.h"
 
 namespace app {
@@ -12,6 +15,18 @@ namespace {
 
 bool shown(const platform::Ref<platform::Object>& object) {
   return object && object->activeInHierarchy();
+}
+
+std::string textOf(const platform::Ref<platform::Text>& label) {
+  return label ? label->text : "";
+}
+
+/// One shop card as the player reads it, and whether its button takes a tap.
+nlohmann::ordered_json card(const game::UpgradeCard& shown) {
+  return {{"level", textOf(shown.levelText)},
+          {"nextLevel", textOf(shown.nextLevelText)},
+          {"price", textOf(shown.priceText)},
+          {"buyable", shown.button && shown.button->interactable}};
 }
 
 }  // namespace
@@ -60,6 +75,12 @@ void addGameState(const platform::Scene& scene, nlohmann::ordered_json& dump) {
       active += pooled && pooled->activeInHierarchy() && pooled->compareTag("Bullet") ? 1 : 0;
     }
     dump["activeBullets"] = active;
+  }
+  const game::UpgradeManager* shop = game::UpgradeManager::instance.get();
+  if (shop != nullptr && &shop->scene() == &scene) {
+    dump["shop"] = {{"fireRate", card(shop->fireRateCard())},
+                    {"damage", card(shop->damageCard())},
+                    {"index2048", card(shop->index2048Card())}};
   }
 }
 

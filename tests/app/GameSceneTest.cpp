@@ -7,43 +7,15 @@
 
 #include "app/CheckLevels.h"
 #include "app/GameApp.h"
+#include "app/support/HeadlessRun.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
-const std::filesystem::path kScenarios = std::filesystem::path(SR_SOURCE_DIR) / "tests/scenarios";
-constexpr double kFrame = 1.0 / 60.0;
-
-/// The game scene run headless for `seconds`, as `squadrun sim` runs it.
-struct HeadlessRun {
-  store_test::TempFolder data;
-  app::Options options;
-  std::unique_ptr<app::GameApp> game;
-
-  explicit HeadlessRun(std::vector<std::pair<std::string, std::int32_t>> sets = {},
-                       std::string script = {}) {
-    options.dataDir = data.path().string();
-    options.sets = std::move(sets);
-    options.scriptPath = std::move(script);
-    options.seed = 7;
-    remake();
-  }
-  /// A fresh game with the options as they are now.
-  void remake() {
-    game = nullptr;
-    game = std::make_unique<app::GameApp>(options, nullptr, kAssets);
-  }
-
-  nlohmann::ordered_json play(double seconds) {
-    EXPECT_TRUE(game->init());
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
-      game->frame(kFrame);
-    }
-    EXPECT_EQ(game->failure(), "");
-    return game->runtime().dump();
-  }
-};
+using apptest::HeadlessRun;
+using apptest::kAssets;
+using apptest::kFrame;
+using apptest::kScenarios;
 
 TEST(GameScene, AFirstLaunchStartsLevelOneWithAnEmptyWallet) {
   HeadlessRun run;

@@ -131,6 +131,8 @@ void GameManager::loadLevelTemplate() {
 void GameManager::StartGame() {
   platform::trace("runStarted", {{"level", level}});
   setActive(startButton, false);
+  // The shop is for the time between runs; its cards would cover the track.
+  setActive(upgradeGroup, false);
   if (UpgradeManager* shop = upgradeManager.get()) {
     shop->tryAutomaticDamageUpgrade();
   }

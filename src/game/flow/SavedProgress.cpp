@@ -51,4 +51,8 @@ void write(const platform::Scene& scene, std::string_view key, std::int32_t valu
   }
 }
 
+void flush(const platform::Scene& scene) {
+  store(scene).flush();
+}
+
 }  // namespace game::progress

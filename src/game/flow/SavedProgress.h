@@ -38,6 +38,8 @@ std::int32_t readOrWriteDefaultFlushed(const platform::Scene& scene, std::string
                                          std::int32_t fallback);
 /// Writes a value; with `flush`, makes it and every earlier write durable.
 void write(const platform::Scene& scene, std::string_view key, std::int32_t value, bool flush);
+/// Makes every write so far durable.
+void flush(const platform::Scene& scene);
 
 }  // namespace progress
 }  // namespace game

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "game/common/LabelText.h"
+#include "game/common/Saturate.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedProgress.h"
 #include "game/shooting/ShootManager.h"
 #include "game/ui/UpgradeManager.h"
+#include "game/ui/UpgradeRules.h"
 #include "platform/random/Random.h"
 #include "platform/time/DelayedCalls.h"
 #include "platform/time/RoutineSystem.h"
@@ -98,7 +100,9 @@ void PlayerController::initMoney() {
 }
 
 void PlayerController::initIndex() {
-  letterIndex = progress::readOrWriteDefault(scene(), progress::kLevelIndex, 0);
+  // The game never stores an index below 0: such a value counts as none bought.
+  letterIndex =
+      upgrades::letterLevel(progress::readOrWriteDefault(scene(), progress::kLevelIndex, 0));
   const GameManager* manager = levelController();
   if (manager != nullptr && manager->level >= kLetterGiftLevel && letterIndex == 0) {
     // The shop has not priced its cards yet, so this first step costs no gems.
@@ -113,7 +117,7 @@ void PlayerController::initIndex() {
 }
 
 void PlayerController::increment2048Index() {
-  ++letterIndex;
+  letterIndex = saturatingAdd(letterIndex, 1);
   progress::write(scene(), progress::kLevelIndex, letterIndex, true);
   updateValue(letterIndex);
   triggerIndexUpdateEvent();
@@ -156,25 +160,40 @@ void PlayerController::addGem(std::int32_t amount) {
 }
 
 void PlayerController::useMoney(std::int32_t amount) {
-  if (moneyValue < amount) {
-    return;
+  if (takeMoney(amount)) {
+    progress::flush(scene());
   }
-  moneyValue -= amount;
-  showNumber(moneyValueText, moneyValue);
-  progress::write(scene(), progress::kMoney, moneyValue, true);
 }
 
 void PlayerController::useGem(std::int32_t amount) {
-  if (gemValue < amount) {
-    return;
+  if (takeGem(amount)) {
+    progress::flush(scene());
+  }
+}
+
+bool PlayerController::takeMoney(std::int32_t amount) {
+  // A negative amount would be a gift, and could overflow the balance.
+  if (amount < 0 || moneyValue < amount) {
+    return false;
+  }
+  moneyValue -= amount;
+  showNumber(moneyValueText, moneyValue);
+  progress::write(scene(), progress::kMoney, moneyValue, false);
+  return true;
+}
+
+bool PlayerController::takeGem(std::int32_t amount) {
+  if (amount < 0 || gemValue < amount) {
+    return false;
   }
   gemValue -= amount;
   showNumber(gemValueText, gemValue);
-  progress::write(scene(), progress::kGem, gemValue, true);
+  progress::write(scene(), progress::kGem, gemValue, false);
+  return true;
 }
 
 void PlayerController::upgradeDamage(std::int32_t amount) {
-  damageBonus += amount;
+  damageBonus = saturatingAdd(damageBonus, amount);
   updateDamageInChildren();
 }
 
@@ -184,7 +203,7 @@ void PlayerController::upgradeFireRate(float amount) {
 }
 
 void PlayerController::updateDamage(std::int32_t appendAmount) {
-  damageBonus += appendAmount;
+  damageBonus = saturatingAdd(damageBonus, appendAmount);
   updateDamageInChildren();
 }
 

@@ -77,7 +77,8 @@ class PlayerController final : public platform::Behaviour {
   static void describe(platform::TypeBuilder<PlayerController>& type);
 
   // Starting letter and its event.
-  /// Raises the starting letter by one (the shop's starting-letter upgrade).
+  /// Raises the starting letter by one (the shop's starting-letter upgrade)
+  /// and flushes; the highest index stays as it is.
   void increment2048Index();
   /// Raises the index update event with the starting letter; also a delayed call.
   void triggerIndexUpdateEvent();
@@ -101,6 +102,12 @@ class PlayerController final : public platform::Behaviour {
   /// Spends when the balance covers it; otherwise does nothing.
   void useMoney(std::int32_t amount);
   void useGem(std::int32_t amount);
+  /// Spends as useMoney and useGem do, and writes the balance, but leaves the
+  /// flush to the caller: a purchase saves what it paid and what it bought in
+  /// one flush, so that no kill in between keeps the one without the other.
+  /// False when the balance does not cover the amount.
+  bool takeMoney(std::int32_t amount);
+  bool takeGem(std::int32_t amount);
 
   // Stat changes: the shop's upgrades (unbounded) and the gates' (clamped).
   void upgradeDamage(std::int32_t amount);

@@ -1,14 +1,11 @@
 #include "game/ui/UpgradeManager.h"
 
-#include <cmath>
-#include <limits>
-#include <string>
-
-#include "game/common/LabelText.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedProgress.h"
 #include "game/squad/PlayerController.h"
+#include "game/ui/UpgradeRules.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/time/RoutineSystem.h"
 
 namespace game {
@@ -22,48 +19,10 @@ namespace {
 /// Levels without a damage purchase by button before the shop buys damage itself.
 constexpr std::int32_t kAutomaticDamageAfter = 3;
 
-/// A price in whole coins: base x growth^(level - 1), in single precision, rounded down.
-std::int32_t moneyPrice(float base, float growth, std::int32_t level) noexcept {
-  const float price = std::floor(base * std::pow(growth, static_cast<float>(level - 1)));
-  using Limits = std::numeric_limits<std::int32_t>;
-  if (!(price < 2147483648.0f)) {
-    return Limits::max();  // beyond any balance: never bought
-  }
-  return price > -2147483648.0f ? static_cast<std::int32_t>(price) : Limits::min();
-}
-
-/// 5 ceil(sqrt(L)) + 3 gems for starting letter L.
-std::int32_t gemPrice(std::int32_t level) noexcept {
-  const float root = std::ceil(std::sqrt(static_cast<float>(level > 0 ? level : 0)));
-  return 5 * static_cast<std::int32_t>(root) + 3;
-}
-
-platform::Vec4 greyOf(const platform::Vec4& colour) noexcept {
-  const float g = 0.299f * colour.x + 0.587f * colour.y + 0.114f * colour.z;
-  return {g, g, g, 1.0f};
-}
-
-/// Greys a card's pictures and labels and stops its button; the price keeps its colour.
-void greyOut(const UpgradeManager::Images& images, const UpgradeManager::Label& levelText,
-             const UpgradeManager::Label& nextLevelText, const UpgradeManager::Label& arrowText,
-             const platform::Ref<platform::Button>& button) {
-  for (const auto& image : images) {
-    if (platform::UiImage* picture = image.get()) {
-      picture->color = greyOf(picture->color);
-    }
-  }
-  if (platform::Text* level = levelText.get()) {
-    const platform::Vec4 grey = greyOf(level->color);
-    level->setColor(grey);
-    for (const auto* other : {&nextLevelText, &arrowText}) {
-      if (platform::Text* text = other->get()) {
-        text->setColor(grey);
-      }
-    }
-  }
-  if (platform::Button* buy = button.get()) {
-    buy->interactable = false;
-  }
+void tracePurchase(std::string_view card, std::int32_t level, std::int32_t price,
+                   std::int32_t balance) {
+  platform::trace("purchase",
+                  {{"card", card}, {"level", level}, {"price", price}, {"balance", balance}});
 }
 
 }  // namespace
@@ -96,12 +55,36 @@ void UpgradeManager::describe(platform::TypeBuilder<UpgradeManager>& type) {
   type.field("damageBasePrice", &UpgradeManager::damageBasePrice);
   type.field("mainPlayerTransform", &UpgradeManager::mainPlayerTransform);
   type.field("starsParticles", &UpgradeManager::starsParticles);
+  type.operation("purchaseFireRateUpgrade", &UpgradeManager::purchaseFireRateUpgrade);
+  type.operation("purchaseDamageUpgrade", &UpgradeManager::purchaseDamageUpgrade);
   type.operation("purchaseIndex2048Upgrade", &UpgradeManager::purchaseIndex2048Upgrade);
 }
 
+UpgradeCard UpgradeManager::fireRateCard() const noexcept {
+  return {fireRateLevelText, fireRateNextLevelText, fireRateUpgradeMoney,
+          fireRateArrowText, fireRateImages,        fireRateUpgradeButton};
+}
+
+UpgradeCard UpgradeManager::damageCard() const noexcept {
+  return {damageLevelText, damageNextLevelText, damageUpgradeMoney,
+          damageArrowText, damageImages,        damageUpgradeButton};
+}
+
+UpgradeCard UpgradeManager::index2048Card() const noexcept {
+  return {index2048LevelText, index2048NextLevelText, index2048UpgradeMoney,
+          index2048ArrowText, index2048Images,        index2048UpgradeButton};
+}
+
+std::int32_t UpgradeManager::getDamageUpgradeValue() const noexcept {
+  return upgrades::damageBonus(damageUpgradeStep, damageUpgradeLevel);
+}
+
 void UpgradeManager::onFirstRun() {
-  fireRateUpgradeLevel = progress::readOrWriteDefaultFlushed(scene(), fireRateConst, 1);
-  damageUpgradeLevel = progress::readOrWriteDefaultFlushed(scene(), damageConst, 1);
+  // A level below 1 was never written by the game: it counts as none bought.
+  fireRateUpgradeLevel =
+      upgrades::boughtLevel(progress::readOrWriteDefaultFlushed(scene(), fireRateConst, 1));
+  damageUpgradeLevel =
+      upgrades::boughtLevel(progress::readOrWriteDefaultFlushed(scene(), damageConst, 1));
   platform::startRoutine(*this, "initUpgrades", initUpgrades());
 }
 
@@ -129,26 +112,22 @@ std::int32_t UpgradeManager::currentLevel() const noexcept {
 }
 
 void UpgradeManager::initFireRate() {
-  showNumber(fireRateLevelText, fireRateUpgradeLevel);
-  showNumber(fireRateNextLevelText, fireRateUpgradeLevel + 1);
   fireRateUpgradePrice =
-      moneyPrice(fireRateBasePrice, fireRatePriceIncrementRate, fireRateUpgradeLevel);
-  showNumber(fireRateUpgradeMoney, fireRateUpgradePrice);
+      upgrades::moneyPrice(fireRateBasePrice, fireRatePriceIncrementRate, fireRateUpgradeLevel);
+  fireRateCard().show(fireRateUpgradeLevel, fireRateUpgradePrice);
 }
 
 void UpgradeManager::initDamage() {
-  showNumber(damageLevelText, damageUpgradeLevel);
-  showNumber(damageNextLevelText, damageUpgradeLevel + 1);
-  damageUpgradePrice = moneyPrice(damageBasePrice, damagePriceIncrementRate, damageUpgradeLevel);
-  showNumber(damageUpgradeMoney, damageUpgradePrice);
+  damageUpgradePrice =
+      upgrades::moneyPrice(damageBasePrice, damagePriceIncrementRate, damageUpgradeLevel);
+  damageCard().show(damageUpgradeLevel, damageUpgradePrice);
 }
 
 void UpgradeManager::init2048Index() {
-  index2048UpgradeLevel = progress::readOrDefault(scene(), progress::kLevelIndex, 0);
-  showNumber(index2048LevelText, index2048UpgradeLevel);
-  showNumber(index2048NextLevelText, index2048UpgradeLevel + 1);
-  index2048UpgradePrice = gemPrice(index2048UpgradeLevel);
-  showNumber(index2048UpgradeMoney, index2048UpgradePrice);
+  index2048UpgradeLevel =
+      upgrades::letterLevel(progress::readOrDefault(scene(), progress::kLevelIndex, 0));
+  index2048UpgradePrice = upgrades::letterPrice(index2048UpgradeLevel);
+  index2048Card().show(index2048UpgradeLevel, index2048UpgradePrice);
 }
 
 void UpgradeManager::applyInitialFireRateUpgrade() {
@@ -156,8 +135,7 @@ void UpgradeManager::applyInitialFireRateUpgrade() {
   if (squad == nullptr || fireRateUpgradeLevel < 2) {
     return;
   }
-  squad->fireRate -= fireRateUpgradeStep * static_cast<float>(fireRateUpgradeLevel - 1);
-  squad->updateFireRateInChildren();
+  squad->upgradeFireRate(upgrades::fireRateCut(fireRateUpgradeStep, fireRateUpgradeLevel));
 }
 
 void UpgradeManager::applyInitialDamageUpgrade() {
@@ -165,8 +143,7 @@ void UpgradeManager::applyInitialDamageUpgrade() {
   if (squad == nullptr || damageUpgradeLevel < 2) {
     return;
   }
-  squad->damageBonus += damageUpgradeStep * (damageUpgradeLevel - 1);
-  squad->updateDamageInChildren();
+  squad->upgradeDamage(getDamageUpgradeValue());
 }
 
 void UpgradeManager::deactivateUpgradeButtons() {
@@ -174,30 +151,28 @@ void UpgradeManager::deactivateUpgradeButtons() {
   if (squad == nullptr) {
     return;
   }
-  if (squad->moneyValue < damageUpgradePrice) {
+  if (!upgrades::affordable(squad->moneyValue, damageUpgradePrice)) {
     deactivateDamageButton();
   }
-  if (squad->moneyValue < fireRateUpgradePrice) {
+  if (!upgrades::affordable(squad->moneyValue, fireRateUpgradePrice)) {
     deactivateFirRateButton();
   }
 }
 
 void UpgradeManager::deactivateFirRateButton() {
-  greyOut(fireRateImages, fireRateLevelText, fireRateNextLevelText, fireRateArrowText,
-          fireRateUpgradeButton);
+  fireRateCard().greyOut();
 }
 
 void UpgradeManager::deactivateDamageButton() {
-  greyOut(damageImages, damageLevelText, damageNextLevelText, damageArrowText, damageUpgradeButton);
+  damageCard().greyOut();
 }
 
 void UpgradeManager::deactivate2048Upgrade() {
   const PlayerController* squad = PlayerController::instance.get();
-  if (squad == nullptr || squad->gemValue >= index2048UpgradePrice) {
+  if (squad == nullptr || upgrades::affordable(squad->gemValue, index2048UpgradePrice)) {
     return;
   }
-  greyOut(index2048Images, index2048LevelText, index2048NextLevelText, index2048ArrowText,
-          index2048UpgradeButton);
+  index2048Card().greyOut();
 }
 
 void UpgradeManager::throwStarsParticles() {
@@ -210,18 +185,72 @@ void UpgradeManager::throwStarsParticles() {
   stars.transform().setPosition(player->transform().position());
 }
 
+void UpgradeManager::purchaseFireRateUpgrade() {
+  PlayerController* squad = PlayerController::instance.get();
+  if (squad == nullptr) {
+    return;
+  }
+  // Unpriced (price 0, the first frame of a level) is not free.
+  if (fireRateUpgradePrice < 1 || !upgrades::affordable(squad->moneyValue, fireRateUpgradePrice)) {
+    deactivateUpgradeButtons();
+    return;
+  }
+  throwStarsParticles();
+  squad->takeMoney(fireRateUpgradePrice);
+  ++fireRateUpgradeLevel;  // below the top level: its price is out of reach
+  progress::write(scene(), fireRateConst, fireRateUpgradeLevel, true);
+  squad->upgradeFireRate(fireRateUpgradeStep);
+  tracePurchase("fireRate", fireRateUpgradeLevel, fireRateUpgradePrice, squad->moneyValue);
+  platform::startRoutine(*this, "resetFireRateUpgrades", resetFireRateUpgrades());
+}
+
+platform::Routine UpgradeManager::resetFireRateUpgrades() {
+  deactivateUpgradeButtons();  // still compares with the price just paid
+  co_await platform::nextFrame();
+  initFireRate();
+}
+
+void UpgradeManager::purchaseDamageUpgrade() {
+  const PlayerController* squad = PlayerController::instance.get();
+  if (squad == nullptr) {
+    return;
+  }
+  if (damageUpgradePrice < 1 || !upgrades::affordable(squad->moneyValue, damageUpgradePrice)) {
+    deactivateUpgradeButtons();
+    return;
+  }
+  throwStarsParticles();
+  internalPurchaseDamageUpgrade();
+  // The level of the purchase is saved with it, so that a kill right after the
+  // purchase cannot let the automatic upgrade act earlier than it should.
+  progress::write(scene(), damageUpgradedInLevel, currentLevel(), true);
+  tracePurchase("damage", damageUpgradeLevel, damageUpgradePrice, squad->moneyValue);
+  platform::startRoutine(*this, "resetDamageUpgrades", resetDamageUpgrades());
+}
+
+platform::Routine UpgradeManager::resetDamageUpgrades() {
+  deactivateUpgradeButtons();
+  co_await platform::nextFrame();
+  initDamage();
+}
+
 void UpgradeManager::purchaseIndex2048Upgrade() {
   PlayerController* squad = PlayerController::instance.get();
   if (squad == nullptr) {
     return;
   }
-  if (squad->gemValue < index2048UpgradePrice) {
+  if (!upgrades::affordable(squad->gemValue, index2048UpgradePrice) ||
+      squad->letterIndex >= upgrades::kTopLevel) {
     deactivate2048Upgrade();
     return;
   }
-  squad->useGem(index2048UpgradePrice);
+  const std::int32_t price = index2048UpgradePrice;
+  squad->takeGem(price);
   throwStarsParticles();
+  // Writes the new letter and flushes, the gems spent with it; the lead member
+  // and the index update event's listeners take the new letter at once.
   squad->increment2048Index();
+  tracePurchase("index2048", squad->letterIndex, price, squad->gemValue);
   platform::startRoutine(*this, "resetIndex2048Upgrades", resetIndex2048Upgrades());
 }
 
@@ -236,11 +265,10 @@ void UpgradeManager::internalPurchaseDamageUpgrade() {
   if (squad == nullptr) {
     return;
   }
-  squad->useMoney(damageUpgradePrice);
-  ++damageUpgradeLevel;
-  progress::write(scene(), damageConst, damageUpgradeLevel, true);
-  squad->damageBonus += damageUpgradeStep;
-  squad->updateDamageInChildren();
+  squad->takeMoney(damageUpgradePrice);
+  ++damageUpgradeLevel;  // below the top level: its price is out of reach
+  progress::write(scene(), damageConst, damageUpgradeLevel, false);
+  squad->upgradeDamage(damageUpgradeStep);
 }
 
 void UpgradeManager::tryAutomaticDamageUpgrade() {
@@ -249,10 +277,20 @@ void UpgradeManager::tryAutomaticDamageUpgrade() {
     return;
   }
   const PlayerController* squad = PlayerController::instance.get();
+  bool bought = false;
   // Before the cards are priced (price 0) the loop would never end: buy nothing then.
-  while (squad != nullptr && damageUpgradePrice >= 1 && squad->moneyValue >= damageUpgradePrice) {
+  while (squad != nullptr && damageUpgradePrice >= 1 &&
+         upgrades::affordable(squad->moneyValue, damageUpgradePrice)) {
+    const std::int32_t price = damageUpgradePrice;
     internalPurchaseDamageUpgrade();
     initDamage();
+    bought = true;
+    platform::trace(
+        "automaticDamageUpgrade",
+        {{"level", damageUpgradeLevel}, {"price", price}, {"balance", squad->moneyValue}});
+  }
+  if (bought) {
+    progress::flush(scene());  // every level bought and every coin paid, at once
   }
 }
 

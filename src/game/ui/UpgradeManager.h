@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/ui/UpgradeCard.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
@@ -18,12 +19,16 @@ class GameManager;
 /// The upgrade shop: fire rate and damage for money, a higher starting letter
 /// for gems. It loads the bought levels, prices its three cards, applies the
 /// bought levels to the squad at every load and greys out what the player
-/// cannot afford.
+/// cannot afford. A purchase takes effect on the squad at once, shows the
+/// stars effect at the player and is durable when the call returns: the price
+/// paid and the level bought are saved in one flush. When a run starts after
+/// more than three levels without a damage purchase by button, the shop spends
+/// the money on damage by itself.
 ///
-/// Built so far: the loading and initialisation, the starting-letter purchase
-/// and the automatic damage upgrade at the start of a run. The fire-rate and
-/// damage buy buttons (purchaseFireRateUpgrade, purchaseDamageUpgrade and their
-/// card resets) come with the shop's own issue.
+/// The prices and steps come from the scene (the game scene's economy is
+/// described beside its numbers in the README). Levels read from the store are
+/// taken as UpgradeRules.h says, so that no stored value overflows a price or
+/// makes an upgrade free.
 class UpgradeManager final : public platform::Behaviour {
   SR_COMPONENT(UpgradeManager, platform::Behaviour)
 
@@ -66,15 +71,18 @@ class UpgradeManager final : public platform::Behaviour {
 
   static void describe(platform::TypeBuilder<UpgradeManager>& type);
 
+  /// Buys one fire-rate level with money (the fire-rate card's button).
+  void purchaseFireRateUpgrade();
+  /// Buys one damage level with money (the damage card's button) and notes
+  /// the level it was bought in.
+  void purchaseDamageUpgrade();
   /// Buys one step of the starting letter with gems (the starting-letter card's button).
   void purchaseIndex2048Upgrade();
   /// At the start of a run, after more than three levels without a damage
   /// purchase by button: spends as much money as it can on damage levels.
   void tryAutomaticDamageUpgrade();
-  /// The damage bonus the bought damage levels give.
-  [[nodiscard]] std::int32_t getDamageUpgradeValue() const noexcept {
-    return damageUpgradeStep * (damageUpgradeLevel - 1);
-  }
+  /// The damage bonus the bought damage levels give, held within 32 bits.
+  [[nodiscard]] std::int32_t getDamageUpgradeValue() const noexcept;
 
   [[nodiscard]] std::int32_t fireRateLevel() const noexcept { return fireRateUpgradeLevel; }
   [[nodiscard]] std::int32_t damageLevel() const noexcept { return damageUpgradeLevel; }
@@ -82,6 +90,10 @@ class UpgradeManager final : public platform::Behaviour {
   [[nodiscard]] std::int32_t fireRatePrice() const noexcept { return fireRateUpgradePrice; }
   [[nodiscard]] std::int32_t damagePrice() const noexcept { return damageUpgradePrice; }
   [[nodiscard]] std::int32_t index2048Price() const noexcept { return index2048UpgradePrice; }
+  /// The scene fields of each card, seen as one card.
+  [[nodiscard]] UpgradeCard fireRateCard() const noexcept;
+  [[nodiscard]] UpgradeCard damageCard() const noexcept;
+  [[nodiscard]] UpgradeCard index2048Card() const noexcept;
 
  protected:
   void onCreate() override { instance = this; }
@@ -89,6 +101,8 @@ class UpgradeManager final : public platform::Behaviour {
 
  private:
   platform::Routine initUpgrades();
+  platform::Routine resetFireRateUpgrades();
+  platform::Routine resetDamageUpgrades();
   platform::Routine resetIndex2048Upgrades();
   void initFireRate();
   void initDamage();
@@ -100,6 +114,7 @@ class UpgradeManager final : public platform::Behaviour {
   void deactivateDamageButton();
   void deactivate2048Upgrade();
   void throwStarsParticles();
+  /// Pays for one damage level and raises it, without the flush.
   void internalPurchaseDamageUpgrade();
   [[nodiscard]] std::int32_t currentLevel() const noexcept;
 
