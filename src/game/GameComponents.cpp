@@ -10,6 +10,9 @@
 #include "game/squad/MainPlayerMovement.h"
 #include "game/squad/MoveToSwipeDirection.h"
 #include "game/squad/PlayerController.h"
+#include "game/targets/BlockSetup.h"
+#include "game/targets/BlockStack.h"
+#include "game/targets/DestroyAtCollision.h"
 #include "game/targets/Enemy.h"
 #include "game/targets/HexBlock.h"
 #include "game/ui/LevelFillBar.h"
@@ -34,6 +37,9 @@ void registerGameComponents() {
   registry.add<ObjectPooler>();
   registry.add<HexBlock>();
   registry.add<Enemy>();
+  registry.add<BlockStack>();
+  registry.add<BlockSetup>();
+  registry.add<DestroyAtCollision>();
   registry.add<UpgradeManager>();
   registry.add<LevelFillBar>();
 }

@@ -12,6 +12,8 @@
 #include "game/shooting/Bullet.h"
 #include "game/shooting/ObjectPooler.h"
 #include "game/squad/PlayerController.h"
+#include "game/targets/BlockSetup.h"
+#include "game/targets/DestroyAtCollision.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
 #include "platform/physics/Rigidbody.h"
@@ -59,6 +61,19 @@ void ShootManager::describe(platform::TypeBuilder<ShootManager>& type) {
   type.field("mat", &ShootManager::mat);
   type.field("canShoot", &ShootManager::canShoot);
   type.field("canRotate", &ShootManager::canRotate);
+  type.check([](const ShootManager& shooter, platform::DataCheck& faults) {
+    // A loose shooter without its set-up would fire at the squad and never vanish.
+    if (!shooter.object().compareTag(tags::kShooter)) {
+      return;
+    }
+    if (shooter.getComponent<BlockSetup>() == nullptr) {
+      faults.fail("BlockSetup", "a loose shooter (tag \"Shooter\") needs a BlockSetup beside it");
+    }
+    if (shooter.getComponent<DestroyAtCollision>() == nullptr) {
+      faults.fail("DestroyAtCollision",
+                  "a loose shooter (tag \"Shooter\") needs a DestroyAtCollision beside it");
+    }
+  });
 }
 
 std::string ShootManager::getValueDisplay(std::int32_t value) {

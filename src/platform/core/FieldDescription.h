@@ -267,6 +267,17 @@ struct FieldDesc {
   }
 };
 
+/// Where a component's own check of its scene data reports what it finds
+/// wrong; the loader adds the file and the object's path.
+class DataCheck {
+ public:
+  /// `field` names the field at fault ("movingTransform"), or what is missing.
+  virtual void fail(std::string_view field, std::string message) = 0;
+
+ protected:
+  ~DataCheck() = default;
+};
+
 /// A public operation that scene data may bind to (a button's click).
 struct OperationDesc {
   std::string name;
@@ -282,6 +293,10 @@ class ComponentType {
   std::unique_ptr<Component> (*create)() = nullptr;
   std::vector<FieldDesc> fields;  ///< the base classes' fields first
   std::vector<OperationDesc> operations;
+  /// Rules across fields and objects that the required marks cannot say (a
+  /// bat needs its carrier), run by the loader once a file's references are
+  /// bound; empty for none.
+  std::function<void(const Component&, DataCheck&)> check;
 
   [[nodiscard]] const FieldDesc* field(std::string_view fieldName) const noexcept;
   [[nodiscard]] const OperationDesc* operation(std::string_view operationName) const noexcept;
@@ -304,6 +319,14 @@ class TypeBuilder {
     };
     type_.fields.push_back(std::move(desc));
     return type_.fields.back();
+  }
+
+  /// Adds the loader's check of a whole component: `rule(component, faults)`.
+  template <class F>
+  void check(F rule) {
+    type_.check = [rule](const Component& component, DataCheck& faults) {
+      rule(static_cast<const T&>(component), faults);
+    };
   }
 
   template <class C>

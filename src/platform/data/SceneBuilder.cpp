@@ -524,6 +524,21 @@ void SceneBuilder::checkTree(const Object& object, int depth) {
         fields_.fail({pathOf(object), where}, "must be set");
       }
     }
+    if (type.check) {
+      struct Faults final : DataCheck {
+        FieldReader* reader;
+        std::string path;
+        std::string_view typeName;
+        void fail(std::string_view field, std::string message) override {
+          reader->fail({path, std::string(typeName) + "." + std::string(field)},
+                       std::move(message));
+        }
+      } faults;
+      faults.reader = &fields_;
+      faults.path = pathOf(object);
+      faults.typeName = type.name;
+      type.check(*component, faults);
+    }
   }
   for (const Object* child : object.children()) {
     checkTree(*child, depth + 1);

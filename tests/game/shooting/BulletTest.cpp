@@ -108,14 +108,14 @@ TEST_F(BulletFlight, HitsTheFirstTargetAndSplashesInItsColour) {
   world.squad->distance = 2.0f;
   Object& block = target("Hexagon", {0, 0, 2});
   auto& hex = block.addComponent<game::HexBlock>();
+  hex.value = 100;
   auto colour = Material::make({0.3f, 0.7f, 0.2f, 1});
   Object& bullet = fire({0, 0, 0}, {0, 0, 0}, colour);
   Object& second = fire({0, 0, -0.5f}, {0, 0, 0}, colour);
   world.frames(30);
   EXPECT_FALSE(bullet.activeSelf());
   EXPECT_FALSE(second.activeSelf());
-  EXPECT_EQ(hex.hitCount, 2) << "each bullet deals its full damage";
-  EXPECT_EQ(hex.damageTaken, 18);
+  EXPECT_EQ(hex.value, 100 - 2 * 9) << "each bullet deals its full damage";
   EXPECT_LT(bullet.transform().position().z, 2.5f) << "stopped at the block";
 
   Object* splat = nullptr;
@@ -138,20 +138,28 @@ TEST_F(BulletFlight, TagsDecideWhichTargetIsHurtAndEveryContactSplashes) {
     const char* tag;
     bool withHex;
     bool withEnemy;
-    int hexHits;
-    int enemyHits;
+    int hexDamage;
+    int enemyDamage;
   };
   // A block without its behaviour takes nothing; a tag picks the behaviour it calls.
-  for (const Case c : {Case{"Hexagon", false, false, 0, 0}, Case{"Enemy", false, true, 0, 1},
-                       Case{"Enemy", true, false, 0, 0}, Case{"Untagged", true, true, 0, 0}}) {
+  for (const Case c : {Case{"Hexagon", false, false, 0, 0}, Case{"Hexagon", true, true, 9, 0},
+                       Case{"Enemy", false, true, 0, 9}, Case{"Enemy", true, false, 0, 0},
+                       Case{"Untagged", true, true, 0, 0}}) {
     Object& thing = target(c.tag, {0, 0, 1.5f});
     auto* hex = c.withHex ? &thing.addComponent<game::HexBlock>() : nullptr;
     auto* enemy = c.withEnemy ? &thing.addComponent<game::Enemy>() : nullptr;
+    if (hex != nullptr) {
+      hex->value = 50;
+    }
+    if (enemy != nullptr) {
+      enemy->value = 50;
+    }
+    world.frame();  // their first run
     Object& bullet = fire({0, 0, 0}, {0, 0, 0}, Material::make({1, 1, 0, 1}));
     world.frames(20);
     EXPECT_FALSE(bullet.activeSelf()) << c.tag;
-    EXPECT_EQ(hex != nullptr ? hex->hitCount : 0, c.hexHits) << c.tag;
-    EXPECT_EQ(enemy != nullptr ? enemy->hitCount : 0, c.enemyHits) << c.tag;
+    EXPECT_EQ(hex != nullptr ? 50 - hex->value : 0, c.hexDamage) << c.tag;
+    EXPECT_EQ(enemy != nullptr ? 50 - enemy->value : 0, c.enemyDamage) << c.tag;
     EXPECT_NE(activeSplat(), nullptr) << c.tag;
     thing.destroy();
     for (const auto& copy : world.pool->pooledObjects()) {

@@ -46,6 +46,15 @@ inline std::vector<std::shared_ptr<Material>> letterColours() {
   return colours;
 }
 
+/// Eight block stack colours, told apart by their green.
+inline std::vector<std::shared_ptr<Material>> stackColours() {
+  std::vector<std::shared_ptr<Material>> colours;
+  for (int i = 0; i < 8; ++i) {
+    colours.push_back(Material::make({0.9f, 0.1f * static_cast<float>(i), 0.2f, 1.0f}));
+  }
+  return colours;
+}
+
 /// An effect template: an emitter on the root and one on its first child.
 inline Object& makeEffect(Scene& templates, const char* key, bool withChild) {
   Object& effect = templates.createObject(key);
@@ -174,6 +183,7 @@ struct GameWorld {
     Object& mergeSplat = makeEffect(templates, "MergeSplat", true);
     Object& stars = makeEffect(templates, "StarBlast", false);
     Object& hearts = makeEffect(templates, "HeartBlast", false);
+    Object& coins = makeEffect(templates, "GoldCoinBlast", false);
     confetti = &templates.createObject("Confetti");
 
     scene.layers().setCollides(kBulletLayer, kBulletLayer, false);
@@ -181,12 +191,14 @@ struct GameWorld {
     Object& data = scene.createObject("Data");
     registry = &data.addComponent<game::DataManager>();
     registry->cubesMterials = letterColours();
+    registry->blockStackMaterials = stackColours();
     pool = &data.addComponent<game::ObjectPooler>();
     pool->itemsToPool = {{bullet, bulletsPooled, false},
                          {splat, 1, true},
                          {mergeSplat, 1, true},
                          {stars, 1, true},
-                         {hearts, 1, true}};
+                         {hearts, 1, true},
+                         {coins, 1, true}};
 
     Object& canvas = scene.createObject("Canvas");
     startButton = &scene.createObject("StartButton", &canvas);
