@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "platform/physics/bullet/BulletWorld.h"
 
 namespace physics_test {
 namespace {
@@ -210,6 +211,54 @@ TEST_F(Contacts, ASwitchedOffColliderReportsNothingAndReportsItsEntryWhenSwitche
   crate.setActive(true);
   run(3);
   EXPECT_EQ(count("zone:trigger:crate"), 3u);
+}
+
+// How the pool uses its bullets: switched off after their flight and on again
+// at the muzzle. Their collision objects stay in the world the whole time.
+TEST_F(Contacts, APooledShotSwitchedOffAndOnStaysInTheWorldAndEntersAgainEachFlight) {
+  Object& block = box("block", {0.0f, 0.0f, 3.0f}, Vec3(1.0f), true);
+  listen(block);
+  Object& shot = box("shot", {0.0f, 0.0f, 0.0f}, Vec3(0.2f), true);
+  body(shot, true);
+  shot.addComponent<FrameMover>().speed = {0.0f, 0.0f, 10.0f};
+  listen(shot);
+  run(3, 1.0 / 60.0);
+  auto& bullet = PhysicsWorld::of(scene).bullet();
+  const std::size_t inWorld = bullet.bulletObjects();
+  ASSERT_EQ(inWorld, 2u) << "the block and the shot";
+
+  for (int flight = 1; flight <= 4; ++flight) {
+    SCOPED_TRACE(flight);
+    run(40, 1.0 / 60.0);  // through the block and on
+    shot.setActive(false);
+    run(10, 1.0 / 60.0);  // waits in the pool
+    EXPECT_EQ(bullet.bulletObjects(), inWorld);
+    EXPECT_EQ(count("block:trigger:shot"), static_cast<std::size_t>(flight));
+    shot.transform().setPosition({0.0f, 0.0f, 0.0f});
+    shot.setActive(true);
+  }
+  EXPECT_EQ(count("shot:trigger:block"), 4u);
+}
+
+TEST_F(Contacts, CollidersSwitchedOnWhereTheyWereSwitchedOffMeetWhatIsThere) {
+  // Both stand still for long enough that the broadphase files them as resting.
+  Object& block = box("block", Vec3(0.0f), Vec3(2.0f), true);
+  listen(block);
+  Object& shot = box("shot", Vec3(0.0f), Vec3(0.2f), true);
+  body(shot, true);
+  run(20);
+  ASSERT_EQ(count("block:trigger:shot"), 1u);
+
+  for (Object* switched : {&block, &shot}) {
+    SCOPED_TRACE(switched->name());
+    const std::size_t before = count("block:trigger:shot");
+    switched->setActive(false);
+    run(20);
+    EXPECT_EQ(count("block:trigger:shot"), before) << "nothing while it is off";
+    switched->setActive(true);
+    run(20);
+    EXPECT_EQ(count("block:trigger:shot"), before + 1) << "one entry when it is back";
+  }
 }
 
 TEST_F(Contacts, LayersExcludedByTheMatrixNeverMeet) {

@@ -114,7 +114,7 @@ BulletWorld::BulletWorld(Scene& scene)
 
 BulletWorld::~BulletWorld() {
   for (const auto& record : colliders_) {
-    if (record->placement == ColliderRecord::Placement::Single) {
+    if (record->placement == ColliderRecord::Placement::Single || record->parked) {
       world_->removeCollisionObject(record->object.get());
     }
     if (record->collider != nullptr) {
@@ -135,6 +135,7 @@ BulletWorld::~BulletWorld() {
 void BulletWorld::addCollider(Collider& collider) {
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
+  record->parkingSlot = parkingSlots_++;
   collider.record_ = record.get();
   colliders_.push_back(std::move(record));
 }
@@ -179,6 +180,10 @@ std::size_t BulletWorld::placedColliders() const noexcept {
   return static_cast<std::size_t>(std::count_if(
       colliders_.begin(), colliders_.end(),
       [](const auto& record) { return record->placement != ColliderRecord::Placement::None; }));
+}
+
+std::size_t BulletWorld::bulletObjects() const noexcept {
+  return static_cast<std::size_t>(world_->getNumCollisionObjects());
 }
 
 std::size_t BulletWorld::activeBodies() const noexcept {
@@ -226,8 +231,16 @@ void BulletWorld::syncColliders() {
     ColliderRecord& record = *colliders_[i];
     Collider* collider = record.collider;
     if (collider == nullptr || !collider->isLive() || collider->isDestroying()) {
-      if (record.placement != ColliderRecord::Placement::None) {
+      // Switched off, a single object stays in the world to be switched on
+      // again (pooled bullets); one on its way out leaves.
+      const bool leaving = collider == nullptr || collider->isDestroying();
+      if (record.placement == ColliderRecord::Placement::Single && !leaving) {
+        park(record);
+      } else if (record.placement != ColliderRecord::Placement::None) {
         unplace(record);
+      }
+      if (leaving) {
+        removeParked(record);
       }
       if (collider == nullptr) {
         deadColliders_.push_back(std::move(colliders_[i]));
@@ -383,6 +396,7 @@ BodyRecord* BulletWorld::findOwner(const Collider& collider) const noexcept {
 void BulletWorld::place(ColliderRecord& record, BodyRecord* owner, const Pose& world) {
   record.owner = owner;
   if (owner != nullptr && !record.trigger) {
+    removeParked(record);  // a box of the body's compound from now on
     record.placement = ColliderRecord::Placement::Child;
     record.childIndex = static_cast<int>(owner->solids.size());
     record.pose = toBodyFrame(*owner, world);
@@ -419,6 +433,35 @@ void BulletWorld::unplace(ColliderRecord& record) {
   record.childIndex = -1;
 }
 
+void BulletWorld::park(ColliderRecord& record) {
+  if (record.owner != nullptr) {
+    eraseOne(record.owner->triggers, &record);
+  }
+  btCollisionObject& object = *record.object;
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  // Meets nothing: its pairs go now, and the filter keeps new ones from forming.
+  handle->m_collisionFilterGroup = 0;
+  handle->m_collisionFilterMask = 0;
+  world_->getPairCache()->cleanProxyFromPairs(handle, dispatcher_.get());
+  // Far away and apart from every other parked one, so that the broadphase
+  // does not even look at it, and sees it move when it is switched on again.
+  const btVector3 spot(1.0e7f + 4.0f * static_cast<float>(record.parkingSlot), 1.0e7f, 1.0e7f);
+  const btVector3 half(0.5f, 0.5f, 0.5f);
+  broadphase_->setAabb(handle, spot - half, spot + half, dispatcher_.get());
+  object.forceActivationState(DISABLE_SIMULATION);
+  record.placement = ColliderRecord::Placement::None;
+  record.owner = nullptr;
+  record.childIndex = -1;
+  record.parked = true;
+}
+
+void BulletWorld::removeParked(ColliderRecord& record) {
+  if (record.parked) {
+    world_->removeCollisionObject(record.object.get());
+    record.parked = false;
+  }
+}
+
 void BulletWorld::addSingle(ColliderRecord& record) {
   if (record.object == nullptr) {
     record.object = std::make_unique<btCollisionObject>();
@@ -440,6 +483,15 @@ void BulletWorld::addSingle(ColliderRecord& record) {
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);
   object.forceActivationState(kind == ProxyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  if (record.parked) {
+    // Switched on where it stands now, with its filter back.
+    record.parked = false;
+    btBroadphaseProxy* handle = object.getBroadphaseHandle();
+    handle->m_collisionFilterGroup = filterBits(layerBit(record.layer));
+    handle->m_collisionFilterMask = filterBits(record.layerMask);
+    world_->updateSingleAabb(&object);
+    return;
+  }
   world_->addCollisionObject(&object, filterBits(layerBit(record.layer)),
                              filterBits(record.layerMask));
 }
@@ -492,14 +544,13 @@ void BulletWorld::deactivate(BodyRecord& body) {
     record->ownerDirty = true;
   }
   body.solids.clear();
-  for (ColliderRecord* record : body.triggers) {
-    world_->removeCollisionObject(record->object.get());
-    record->placement = ColliderRecord::Placement::None;
-    record->owner = nullptr;
-    record->proxy.owner = nullptr;
-    record->ownerDirty = true;
+  // Its triggers wait in the world, switched off, for the body to come back.
+  while (!body.triggers.empty()) {
+    ColliderRecord& record = *body.triggers.back();
+    park(record);
+    record.proxy.owner = nullptr;
+    record.ownerDirty = true;
   }
-  body.triggers.clear();
   body.rigid->setCollisionShape(emptyShape_.get());
   body.compound.reset();
   body.active = false;

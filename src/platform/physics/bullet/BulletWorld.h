@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/bullet/BulletMemory.h"
 #include "platform/physics/bullet/ContactTracker.h"
 #include "platform/physics/bullet/Records.h"
 
@@ -38,6 +39,8 @@ class BulletWorld {
   void setGravity(const Vec3& gravity) noexcept;
 
   [[nodiscard]] std::size_t placedColliders() const noexcept;
+  /// Collision objects and bodies inside Bullet, switched-off ones included.
+  [[nodiscard]] std::size_t bulletObjects() const noexcept;
   [[nodiscard]] std::size_t activeBodies() const noexcept;
 
   /// One physics step: sync, simulate, write back, report contacts.
@@ -54,6 +57,8 @@ class BulletWorld {
   [[nodiscard]] BodyRecord* findOwner(const Collider& collider) const noexcept;
   void place(ColliderRecord& record, BodyRecord* owner, const Pose& world);
   void unplace(ColliderRecord& record);
+  void park(ColliderRecord& record);
+  void removeParked(ColliderRecord& record);
   void addSingle(ColliderRecord& record);
   void moveSingle(ColliderRecord& record, const Pose& world);
   void moveChild(ColliderRecord& record, const Pose& world);
@@ -62,6 +67,7 @@ class BulletWorld {
   void applySettings(BodyRecord& body);
   [[nodiscard]] Pose toBodyFrame(const BodyRecord& body, const Pose& world) const noexcept;
 
+  PooledBulletMemory memory_;  ///< first: every Bullet object below comes from it
   Scene& scene_;
   Vec3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -78,6 +84,7 @@ class BulletWorld {
   std::vector<std::unique_ptr<BodyRecord>> deadBodies_;
   std::vector<std::unique_ptr<btBoxShape>> deadShapes_;
   std::vector<Collider*> scratch_;
+  std::uint32_t parkingSlots_ = 0;
   ContactTracker contacts_;
 };
 

@@ -52,6 +52,16 @@ bool stillInPlay(const Collider* collider, const Ref<Rigidbody>& body) noexcept 
   return rigidbody != nullptr && rigidbody->isLive() && !rigidbody->isDestroying();
 }
 
+ContactTracker::ContactTracker() {
+  constexpr std::size_t kTouches = 1024;
+  constexpr std::size_t kPairs = 512;
+  touches_.reserve(kTouches);
+  points_.reserve(kTouches);
+  current_.reserve(kPairs);
+  previous_.reserve(kPairs);
+  enters_.reserve(kPairs);
+}
+
 void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers) {
   touches_.clear();
   const int manifolds = dispatcher.getNumManifolds();

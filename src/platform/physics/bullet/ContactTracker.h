@@ -26,6 +26,10 @@ struct ColliderRecord;
 /// collider moved to another body keeps its contacts.
 class ContactTracker {
  public:
+  /// Room for a busy track's contacts from the start, so that the first busy
+  /// steps do not grow the lists.
+  ContactTracker();
+
   /// Reads Bullet's contact manifolds after a step and notes the pairs that
   /// touch now and did not touch after the previous step.
   void collect(btDispatcher& dispatcher, const LayerTable& layers);

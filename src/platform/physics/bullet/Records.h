@@ -48,6 +48,10 @@ struct ColliderRecord {
   bool trigger = false;
   bool ownerDirty = true;  ///< its body may have changed: look it up again
   bool moved = false;      ///< moved by its transform while static (sticky)
+  /// Switched off with its single object left in the world, meeting nothing
+  /// and parked far away, ready to be switched on without new allocations.
+  bool parked = false;
+  std::uint32_t parkingSlot = 0;  ///< where it is parked: one spot per record
   int layer = 0;
   std::uint32_t layerMask = 0;
   std::uint32_t revision = 0;  ///< transform revision last synced

@@ -1,0 +1,22 @@
+#pragma once
+
+// Bullet's memory, kept for reuse. Bullet allocates small blocks whenever a
+// pair of objects starts to touch (collision algorithms, their manifolds and
+// child tables) and frees them when the pair parts; on a busy track that is
+// every frame. From the first world on, every Bullet allocation goes through
+// free lists by size, so that a block freed is the next one handed out and a
+// steady game allocates nothing. Internal to the physics module.
+
+namespace platform::physics_detail {
+
+/// Routes Bullet's allocations through the free lists; the first call does it,
+/// before any Bullet object exists, and later calls do nothing. Bullet runs on
+/// the game's one thread.
+void usePooledBulletMemory() noexcept;
+
+/// A member that makes sure of it before the members after it are made.
+struct PooledBulletMemory {
+  PooledBulletMemory() noexcept { usePooledBulletMemory(); }
+};
+
+}  // namespace platform::physics_detail
