@@ -43,7 +43,8 @@ TEST(GameComponents, TheLoaderNamesEveryRequiredReferenceAGameSceneLeavesOut) {
       R"({"objects": [
         {"name": "Level", "components": [{"type": "GameManager"}]},
         {"name": "Data", "components": [{"type": "DataManager"}]},
-        {"name": "Player", "components": [{"type": "PlayerController"}]}
+        {"name": "Player", "components": [{"type": "PlayerController"}]},
+        {"name": "Shop", "components": [{"type": "UpgradeManager"}]}
       ]})",
       "scenes/test.json", scene, {});
   ASSERT_FALSE(report.ok());
@@ -51,7 +52,8 @@ TEST(GameComponents, TheLoaderNamesEveryRequiredReferenceAGameSceneLeavesOut) {
   for (const char* field :
        {"GameManager.mainPlayer", "GameManager.startButton", "GameManager.levelText",
         "GameManager.upgradeManager", "DataManager.cubesMterials", "PlayerController.gameManager",
-        "PlayerController.moneyValueText"}) {
+        "PlayerController.moneyValueText", "UpgradeManager.damageUpgradeButton",
+        "UpgradeManager.index2048UpgradeMoney", "UpgradeManager.starsParticles"}) {
     EXPECT_NE(text.find(field), std::string::npos) << field << " in\n" << text;
   }
   EXPECT_EQ(scene.objectCount(), 0u) << "nothing of a faulty scene goes in";

@@ -105,9 +105,9 @@ void PlayerController::initIndex() {
       upgrades::letterLevel(progress::readOrWriteDefault(scene(), progress::kLevelIndex, 0));
   const GameManager* manager = levelController();
   if (manager != nullptr && manager->level >= kLetterGiftLevel && letterIndex == 0) {
-    // The shop has not priced its cards yet, so this first step costs no gems.
+    // The first step comes before the shop has priced its cards, and costs no gems.
     if (UpgradeManager* shop = UpgradeManager::instance.get()) {
-      shop->purchaseIndex2048Upgrade();
+      shop->giveFirstIndex2048Upgrade();
     }
   }
   if (letterIndex > 0) {
@@ -147,14 +147,14 @@ platform::Routine PlayerController::addMoneyCo(std::int32_t amount) {
   for (const std::int32_t part : DistributeInteger(amount, kCountUpSteps)) {
     co_await platform::wait(
         static_cast<double>(platform::Random::range(kCountUpWaitMin, kCountUpWaitMax)));
-    moneyValue += part;
+    moneyValue = saturatingAdd(moneyValue, part);  // a full wallet stays full
     showNumber(moneyValueText, moneyValue);
   }
   progress::write(scene(), progress::kMoney, moneyValue, true);
 }
 
 void PlayerController::addGem(std::int32_t amount) {
-  gemValue += amount;
+  gemValue = saturatingAdd(gemValue, amount);
   showNumber(gemValueText, gemValue);
   progress::write(scene(), progress::kGem, gemValue, true);
 }

@@ -31,30 +31,30 @@ void UpgradeManager::describe(platform::TypeBuilder<UpgradeManager>& type) {
   type.field("gameManager", &UpgradeManager::gameManager).markRequired();
   type.field("fireRateUpgradeStep", &UpgradeManager::fireRateUpgradeStep);
   type.field("damageUpgradeStep", &UpgradeManager::damageUpgradeStep);
-  type.field("fireRateLevelText", &UpgradeManager::fireRateLevelText);
-  type.field("fireRateNextLevelText", &UpgradeManager::fireRateNextLevelText);
-  type.field("fireRateUpgradeMoney", &UpgradeManager::fireRateUpgradeMoney);
+  type.field("fireRateLevelText", &UpgradeManager::fireRateLevelText).markRequired();
+  type.field("fireRateNextLevelText", &UpgradeManager::fireRateNextLevelText).markRequired();
+  type.field("fireRateUpgradeMoney", &UpgradeManager::fireRateUpgradeMoney).markRequired();
   type.field("fireRateArrowText", &UpgradeManager::fireRateArrowText);
   type.field("fireRateImages", &UpgradeManager::fireRateImages);
-  type.field("fireRateUpgradeButton", &UpgradeManager::fireRateUpgradeButton);
-  type.field("damageLevelText", &UpgradeManager::damageLevelText);
-  type.field("damageNextLevelText", &UpgradeManager::damageNextLevelText);
-  type.field("damageUpgradeMoney", &UpgradeManager::damageUpgradeMoney);
+  type.field("fireRateUpgradeButton", &UpgradeManager::fireRateUpgradeButton).markRequired();
+  type.field("damageLevelText", &UpgradeManager::damageLevelText).markRequired();
+  type.field("damageNextLevelText", &UpgradeManager::damageNextLevelText).markRequired();
+  type.field("damageUpgradeMoney", &UpgradeManager::damageUpgradeMoney).markRequired();
   type.field("damageArrowText", &UpgradeManager::damageArrowText);
   type.field("damageImages", &UpgradeManager::damageImages);
-  type.field("damageUpgradeButton", &UpgradeManager::damageUpgradeButton);
-  type.field("index2048LevelText", &UpgradeManager::index2048LevelText);
-  type.field("index2048NextLevelText", &UpgradeManager::index2048NextLevelText);
-  type.field("index2048UpgradeMoney", &UpgradeManager::index2048UpgradeMoney);
+  type.field("damageUpgradeButton", &UpgradeManager::damageUpgradeButton).markRequired();
+  type.field("index2048LevelText", &UpgradeManager::index2048LevelText).markRequired();
+  type.field("index2048NextLevelText", &UpgradeManager::index2048NextLevelText).markRequired();
+  type.field("index2048UpgradeMoney", &UpgradeManager::index2048UpgradeMoney).markRequired();
   type.field("index2048ArrowText", &UpgradeManager::index2048ArrowText);
   type.field("index2048Images", &UpgradeManager::index2048Images);
-  type.field("index2048UpgradeButton", &UpgradeManager::index2048UpgradeButton);
+  type.field("index2048UpgradeButton", &UpgradeManager::index2048UpgradeButton).markRequired();
   type.field("fireRatePriceIncrementRate", &UpgradeManager::fireRatePriceIncrementRate);
   type.field("damagePriceIncrementRate", &UpgradeManager::damagePriceIncrementRate);
   type.field("fireRateBasePrice", &UpgradeManager::fireRateBasePrice);
   type.field("damageBasePrice", &UpgradeManager::damageBasePrice);
-  type.field("mainPlayerTransform", &UpgradeManager::mainPlayerTransform);
-  type.field("starsParticles", &UpgradeManager::starsParticles);
+  type.field("mainPlayerTransform", &UpgradeManager::mainPlayerTransform).markRequired();
+  type.field("starsParticles", &UpgradeManager::starsParticles).markRequired();
   type.operation("purchaseFireRateUpgrade", &UpgradeManager::purchaseFireRateUpgrade);
   type.operation("purchaseDamageUpgrade", &UpgradeManager::purchaseDamageUpgrade);
   type.operation("purchaseIndex2048Upgrade", &UpgradeManager::purchaseIndex2048Upgrade);
@@ -127,6 +127,7 @@ void UpgradeManager::init2048Index() {
   index2048UpgradeLevel =
       upgrades::letterLevel(progress::readOrDefault(scene(), progress::kLevelIndex, 0));
   index2048UpgradePrice = upgrades::letterPrice(index2048UpgradeLevel);
+  index2048Priced_ = true;
   index2048Card().show(index2048UpgradeLevel, index2048UpgradePrice);
 }
 
@@ -235,16 +236,26 @@ platform::Routine UpgradeManager::resetDamageUpgrades() {
 }
 
 void UpgradeManager::purchaseIndex2048Upgrade() {
+  // Unpriced (the first frames of a level) is not free: only the squad's gift
+  // of a first letter is.
+  if (index2048Priced_) {
+    buyIndex2048Upgrade(index2048UpgradePrice);
+  }
+}
+
+void UpgradeManager::giveFirstIndex2048Upgrade() {
+  buyIndex2048Upgrade(0);
+}
+
+void UpgradeManager::buyIndex2048Upgrade(std::int32_t price) {
   PlayerController* squad = PlayerController::instance.get();
   if (squad == nullptr) {
     return;
   }
-  if (!upgrades::affordable(squad->gemValue, index2048UpgradePrice) ||
-      squad->letterIndex >= upgrades::kTopLevel) {
+  if (!upgrades::affordable(squad->gemValue, price) || squad->letterIndex >= upgrades::kTopLevel) {
     deactivate2048Upgrade();
     return;
   }
-  const std::int32_t price = index2048UpgradePrice;
   squad->takeGem(price);
   throwStarsParticles();
   // Writes the new letter and flushes, the gems spent with it; the lead member

@@ -76,8 +76,12 @@ class UpgradeManager final : public platform::Behaviour {
   /// Buys one damage level with money (the damage card's button) and notes
   /// the level it was bought in.
   void purchaseDamageUpgrade();
-  /// Buys one step of the starting letter with gems (the starting-letter card's button).
+  /// Buys one step of the starting letter with gems (the starting-letter
+  /// card's button); nothing before the card is priced.
   void purchaseIndex2048Upgrade();
+  /// The first starting letter for no gems, as a purchase at price 0: the
+  /// squad's gift at its first run from level 28 on, when it has none.
+  void giveFirstIndex2048Upgrade();
   /// At the start of a run, after more than three levels without a damage
   /// purchase by button: spends as much money as it can on damage levels.
   void tryAutomaticDamageUpgrade();
@@ -116,6 +120,7 @@ class UpgradeManager final : public platform::Behaviour {
   void throwStarsParticles();
   /// Pays for one damage level and raises it, without the flush.
   void internalPurchaseDamageUpgrade();
+  void buyIndex2048Upgrade(std::int32_t price);
   [[nodiscard]] std::int32_t currentLevel() const noexcept;
 
   std::int32_t fireRateUpgradeLevel = 0;
@@ -124,6 +129,7 @@ class UpgradeManager final : public platform::Behaviour {
   std::int32_t fireRateUpgradePrice = 0;
   std::int32_t index2048UpgradePrice = 0;
   std::int32_t damageUpgradePrice = 0;
+  bool index2048Priced_ = false;
 };
 
 }  // namespace game

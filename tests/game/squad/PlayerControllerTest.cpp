@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/support/GameWorld.h"
 #include "platform/random/Random.h"
 
@@ -101,6 +103,31 @@ TEST_F(Squad, SpendingNeedsTheBalanceAndEveryChangeIsFlushed) {
   EXPECT_EQ(world.store.durable().at("Money"), 0);
   world.squad->useMoney(1);
   EXPECT_EQ(world.squad->moneyValue, 0);
+}
+
+TEST_F(Squad, AFullWalletStaysFullAndNoSpendGivesMoney) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  world.store.setInt("Money", kMax - 5);
+  world.store.setInt("Gem", kMax);
+  world.store.setInt("LevelIndex", -4);
+  start();
+  EXPECT_EQ(world.squad->letterIndex, 0) << "an index the game never writes counts as none";
+  world.squad->addMoney(7);
+  world.run(0.5);
+  EXPECT_EQ(world.squad->moneyValue, kMax);
+  EXPECT_EQ(world.store.durable().at("Money"), kMax);
+  world.squad->addGem(1);
+  EXPECT_EQ(world.squad->gemValue, kMax);
+  world.squad->useMoney(-5);
+  world.squad->useGem(-5);
+  EXPECT_EQ(world.squad->moneyValue, kMax);
+  EXPECT_EQ(world.squad->gemValue, kMax);
+  world.squad->updateDamage(kMax);
+  world.squad->upgradeDamage(1);
+  EXPECT_EQ(world.squad->damageBonus, kMax);
+  world.squad->letterIndex = kMax;
+  world.squad->increment2048Index();
+  EXPECT_EQ(world.squad->letterIndex, kMax);
 }
 
 TEST_F(Squad, GateChangesOfFireRateAndRangeStayInsideTheirBounds) {

@@ -297,12 +297,19 @@ TEST_F(ShopWithCards, ADamagePurchaseActsAtOnceAndIsSavedWithItsLevelNumber) {
 TEST_F(ShopWithCards, TheCardsTakeNoTapBeforeTheyArePriced) {
   world.store.setInt("Money", 1000);
   build(3);
-  world.frame();  // first run: levels loaded, prices still 0
-  world.shop->purchaseFireRateUpgrade();
-  world.shop->purchaseDamageUpgrade();
+  auto tapEveryCard = [this] {
+    world.shop->purchaseFireRateUpgrade();
+    world.shop->purchaseDamageUpgrade();
+    world.shop->purchaseIndex2048Upgrade();
+  };
+  tapEveryCard();  // before the first frame, as a tap in the frame of the load
+  world.frame();   // first runs: levels and wallet loaded, prices still 0
+  tapEveryCard();
   EXPECT_EQ(world.squad->moneyValue, 1000);
   EXPECT_EQ(world.shop->fireRateLevel(), 1);
   EXPECT_EQ(world.shop->damageLevel(), 1);
+  EXPECT_EQ(world.squad->letterIndex, 0) << "no free letter below level 28";
+  EXPECT_EQ(world.store.getInt("LevelIndex"), 0);
 }
 
 TEST_F(ShopWithCards, BoughtLevelsActAtEveryLoad) {
