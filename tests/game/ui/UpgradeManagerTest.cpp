@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/support/GameWorld.h"
+#include "game/targets/TargetPieces.h"
 
 using namespace platform;
 using gametest::GameWorld;
@@ -326,6 +327,10 @@ TEST_F(ShopWithCards, BoughtLevelsActAtEveryLoad) {
 TEST_F(ShopWithCards, TheStartingLetterRaisesTheLeadMemberAndTellsTheListenersAtOnce) {
   world.store.setInt("Gem", 3);
   start(2);
+  game::ShootManager& loose = gametest::makeLooseShooter(world.scene, 1, {0, 0, 6});
+  loose.getComponent<Rigidbody>()->setUseGravity(false);
+  world.frame();
+  EXPECT_EQ(loose.letterIndex, 1);
   std::vector<std::int32_t> heard;
   std::vector<std::int32_t>* log = &heard;
   world.squad->indexUpdateEvent->addListener(*world.shop,
@@ -335,6 +340,7 @@ TEST_F(ShopWithCards, TheStartingLetterRaisesTheLeadMemberAndTellsTheListenersAt
   EXPECT_EQ(world.squad->letterIndex, 1);
   EXPECT_EQ(world.members[0]->letterIndex, 1);
   EXPECT_EQ(heard, std::vector<std::int32_t>{1}) << "raised in the call, not 0.2 s later";
+  EXPECT_EQ(loose.letterIndex, 2) << "a loose shooter stays one letter above the starting one";
   EXPECT_EQ(world.store.durable().at("Gem"), 0);
   EXPECT_EQ(world.store.durable().at("LevelIndex"), 1);
   EXPECT_EQ(starsShown(), 1);
