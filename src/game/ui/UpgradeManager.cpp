@@ -191,14 +191,17 @@ void UpgradeManager::purchaseFireRateUpgrade() {
   if (squad == nullptr) {
     return;
   }
-  // Unpriced (price 0, the first frame of a level) is not free.
-  if (fireRateUpgradePrice < 1 || !upgrades::affordable(squad->moneyValue, fireRateUpgradePrice)) {
+  // Unpriced (price 0, the first frame of a level) is not free. A second tap
+  // before the card's refresh pays the old price, so the top level is tested
+  // itself: its own price may not be on the card yet.
+  if (fireRateUpgradePrice < 1 || fireRateUpgradeLevel >= upgrades::kTopLevel ||
+      !upgrades::affordable(squad->moneyValue, fireRateUpgradePrice)) {
     deactivateUpgradeButtons();
     return;
   }
   throwStarsParticles();
   squad->takeMoney(fireRateUpgradePrice);
-  ++fireRateUpgradeLevel;  // below the top level: its price is out of reach
+  ++fireRateUpgradeLevel;
   progress::write(scene(), fireRateConst, fireRateUpgradeLevel, true);
   squad->upgradeFireRate(fireRateUpgradeStep);
   tracePurchase("fireRate", fireRateUpgradeLevel, fireRateUpgradePrice, squad->moneyValue);
@@ -216,7 +219,8 @@ void UpgradeManager::purchaseDamageUpgrade() {
   if (squad == nullptr) {
     return;
   }
-  if (damageUpgradePrice < 1 || !upgrades::affordable(squad->moneyValue, damageUpgradePrice)) {
+  if (damageUpgradePrice < 1 || damageUpgradeLevel >= upgrades::kTopLevel ||
+      !upgrades::affordable(squad->moneyValue, damageUpgradePrice)) {
     deactivateUpgradeButtons();
     return;
   }
@@ -277,7 +281,7 @@ void UpgradeManager::internalPurchaseDamageUpgrade() {
     return;
   }
   squad->takeMoney(damageUpgradePrice);
-  ++damageUpgradeLevel;  // below the top level: its price is out of reach
+  ++damageUpgradeLevel;  // below the top level: every caller tests it
   progress::write(scene(), damageConst, damageUpgradeLevel, false);
   squad->upgradeDamage(damageUpgradeStep);
 }
@@ -290,7 +294,7 @@ void UpgradeManager::tryAutomaticDamageUpgrade() {
   const PlayerController* squad = PlayerController::instance.get();
   bool bought = false;
   // Before the cards are priced (price 0) the loop would never end: buy nothing then.
-  while (squad != nullptr && damageUpgradePrice >= 1 &&
+  while (squad != nullptr && damageUpgradePrice >= 1 && damageUpgradeLevel < upgrades::kTopLevel &&
          upgrades::affordable(squad->moneyValue, damageUpgradePrice)) {
     const std::int32_t price = damageUpgradePrice;
     internalPurchaseDamageUpgrade();

@@ -361,6 +361,26 @@ TEST_F(ShopWithCards, TheFirstLetterFromLevel28OnComesFreeAndIsShownOnTheCard) {
   EXPECT_EQ(starsShown(), 1);
 }
 
+TEST_F(ShopWithCards, TapsBeforeTheRefreshStopAtTheTopLevel) {
+  world.store.setInt("Money", 1000);
+  world.store.setInt("FireRateUpgradeLevel", kMax - 1);
+  world.store.setInt("DamageUpgradeLevel", kMax - 1);
+  build(2);
+  // Prices that do not grow stay in reach up to the top level.
+  world.shop->fireRatePriceIncrementRate = 1.0f;
+  world.shop->damagePriceIncrementRate = 1.0f;
+  world.frames(4);
+  for (int tap = 0; tap < 2; ++tap) {  // the second still finds the old price on the card
+    world.shop->purchaseFireRateUpgrade();
+    world.shop->purchaseDamageUpgrade();
+  }
+  EXPECT_EQ(world.shop->fireRateLevel(), kMax);
+  EXPECT_EQ(world.shop->damageLevel(), kMax);
+  EXPECT_EQ(world.squad->moneyValue, 1000 - 100 - 150);
+  world.frame();
+  EXPECT_EQ(fireRate->price->text, "2147483647") << "out of reach";
+}
+
 // Stored levels the game never writes, with every balance at its top: the
 // cards show them without overflow, no price is negative, and no purchase
 // wraps a level round or comes for free.
