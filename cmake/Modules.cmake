@@ -1,15 +1,25 @@
-# sr_platform_module(NAME [DEPS module...] [LIBS target...] [TEST_DEPS module...])
+# sr_platform_module(NAME [DIR folder] [EXCLUDE folder...] [DEPS module...]
+#                    [LIBS target...] [TEST_DEPS module...])
 #
-# Builds src/platform/NAME into the library sr_NAME and tests/platform/NAME into
-# the test program test_NAME. Each module links only what it names, so a module
-# under construction cannot break the build of the ones below it.
+# Builds src/platform/NAME (or src/platform/DIR) into the library sr_NAME and
+# tests/platform/NAME (or DIR) into the test program test_NAME. Subfolders
+# named in EXCLUDE belong to another module. Each module links only what it
+# names, so a module under construction cannot break the build of the ones
+# below it. The module's DEPS are also what scripts/check-includes.sh lets its
+# files include.
 function(sr_platform_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS;TEST_DEPS" ${ARGN})
-  set(dir ${PROJECT_SOURCE_DIR}/src/platform/${name})
+  cmake_parse_arguments(M "" "DIR" "EXCLUDE;DEPS;LIBS;TEST_DEPS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${name})
+  endif()
+  set(dir ${PROJECT_SOURCE_DIR}/src/platform/${M_DIR})
   if(NOT EXISTS ${dir})
     return()
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(excluded IN LISTS M_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${excluded}/")
+  endforeach()
   set(deps)
   foreach(dep IN LISTS M_DEPS)
     if(TARGET sr_${dep})
@@ -31,7 +41,13 @@ function(sr_platform_module name)
   foreach(dep IN LISTS M_TEST_DEPS)
     list(APPEND test_deps sr_${dep})
   endforeach()
-  sr_add_tests(${name} ${PROJECT_SOURCE_DIR}/tests/platform/${name} sr_${name} ${test_deps})
+  set(test_excludes)
+  foreach(excluded IN LISTS M_EXCLUDE)
+    list(APPEND test_excludes ${PROJECT_SOURCE_DIR}/tests/platform/${M_DIR}/${excluded})
+  endforeach()
+  set(SR_TEST_EXCLUDES ${test_excludes})
+  sr_add_tests(${name} ${PROJECT_SOURCE_DIR}/tests/platform/${M_DIR} sr_${name} ${test_deps})
+  set_property(GLOBAL APPEND PROPERTY SR_MODULE_DEPS "${M_DIR}=${M_DEPS}")
 endfunction()
 
 # sr_add_tests(NAME DIR LIBS...): one GoogleTest program per folder of tests.
@@ -40,6 +56,9 @@ function(sr_add_tests name dir)
     return()
   endif()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(excluded IN LISTS SR_TEST_EXCLUDES)
+    list(FILTER tests EXCLUDE REGEX "^${excluded}/")
+  endforeach()
   if(NOT tests)
     return()
   endif()

@@ -9,8 +9,8 @@
 #include "app/GameApp.h"
 #include "app/TerminalReport.h"
 #include "platform/core/Report.h"
-#include "platform/render/OffscreenWindow.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/OffscreenWindow.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {

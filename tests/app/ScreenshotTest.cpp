@@ -11,7 +11,6 @@
 #include <stb/stb_image.h>
 
 #include "app/GameRuntime.h"
-#include "app/Showcase.h"
 #include "app/SimCommand.h"
 #include "platform/core/Core.h"
 #include "platform/render/SdfFont.h"
@@ -23,6 +22,11 @@ using platform::Vec2;
 using platform::Vec4;
 
 const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+
+// The opaque colours showcase.json gives its HUD bar (#1b2a4e) and its bottom
+// panel (#283a73), which the screenshot looks for where the anchors put them.
+constexpr platform::Vec4 kShowcaseBarColor{0.106f, 0.165f, 0.306f, 1.0f};
+constexpr platform::Vec4 kShowcasePanelColor{0.157f, 0.227f, 0.451f, 1.0f};
 
 // A PNG as `squadrun sim --screenshot` wrote it, read back.
 struct Picture {
@@ -90,14 +94,14 @@ TEST(Screenshot, TheSimCommandDrawsTheShowcasesWidgetsWhereTheirAnchorsPutThem) 
     const float canvasHeight = static_cast<float>(height) * 1080.0f / 360.0f;
 
     // The panel spans 60..1020 across and 60..580 up, whatever the height.
-    EXPECT_TRUE(near(shot.at({100, 370}), app::kShowcasePanelColor));
-    EXPECT_TRUE(near(shot.at({990, 80}), app::kShowcasePanelColor));
-    EXPECT_FALSE(near(shot.at({30, 300}), app::kShowcasePanelColor)) << "the margin beside it";
+    EXPECT_TRUE(near(shot.at({100, 370}), kShowcasePanelColor));
+    EXPECT_TRUE(near(shot.at({990, 80}), kShowcasePanelColor));
+    EXPECT_FALSE(near(shot.at({30, 300}), kShowcasePanelColor)) << "the margin beside it";
     // The bar spans the top 220 units of the canvas, which is taller on the taller screen.
-    EXPECT_TRUE(near(shot.at({540, canvasHeight - 200}), app::kShowcaseBarColor));
-    EXPECT_FALSE(near(shot.at({540, canvasHeight - 240}), app::kShowcaseBarColor));
+    EXPECT_TRUE(near(shot.at({540, canvasHeight - 200}), kShowcaseBarColor));
+    EXPECT_FALSE(near(shot.at({540, canvasHeight - 240}), kShowcaseBarColor));
     if (canvasHeight > 1920.0f) {
-      EXPECT_FALSE(near(shot.at({540, 1920 - 200}), app::kShowcaseBarColor));
+      EXPECT_FALSE(near(shot.at({540, 1920 - 200}), kShowcaseBarColor));
     }
     // The title's letters: white, outlined in black, on the panel.
     const Vec2 title = shot.luminanceRange({90, 400}, {990, 550});

@@ -9,7 +9,6 @@
 
 #include "app/GameApp.h"
 #include "app/SdlHost.h"
-#include "app/Showcase.h"
 #include "platform/core/Core.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderComponents.h"
@@ -21,14 +20,6 @@
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
-
-std::size_t countObjects(const platform::Object& object) {
-  std::size_t n = 1;
-  for (const platform::Object* child : object.children()) {
-    n += countObjects(*child);
-  }
-  return n;
-}
 
 // The showcase drawn offscreen, as on a machine without a display.
 TEST(Showcase, AnOffscreenFrameOfItIsWrittenToPng) {
@@ -70,44 +61,28 @@ TEST(Showcase, AnOffscreenFrameOfItIsWrittenToPng) {
   game.shutdown();
 }
 
-TEST(Showcase, BuildsFromMeshesMadeInCode) {
-  platform::registerRenderComponents();
-  platform::Scene scene;
-  std::string error;
-  ASSERT_TRUE(app::buildShowcase(scene, error)) << error;
-  EXPECT_NE(platform::Camera::main(scene), nullptr);
-  EXPECT_NE(scene.find("Hex block"), nullptr);
-  EXPECT_NE(scene.findWithTag("Shooter"), nullptr);
-}
-
-TEST(Showcase, TheSceneFileHoldsWhatTheCodeBuilds) {
+TEST(Showcase, TheSceneFileShowsEveryRendererAndEffectAtWork) {
   store_test::TempFolder data;
   app::Options options;
   options.dataDir = data.path().string();
   options.scenePath = (kAssets / "scenes" / "showcase.json").string();
-  app::GameApp fromFile(options, nullptr, kAssets);
-  ASSERT_TRUE(fromFile.init());
-  platform::Scene inCode;
-  std::string error;
-  ASSERT_TRUE(app::buildShowcase(inCode, error)) << error;
-  ASSERT_EQ(fromFile.scene().roots().size(), inCode.roots().size());
-  for (std::size_t i = 0; i < inCode.roots().size(); ++i) {
-    const platform::Object& a = *fromFile.scene().roots()[i];
-    const platform::Object& b = *inCode.roots()[i];
-    EXPECT_EQ(a.name(), b.name());
-    EXPECT_EQ(countObjects(a), countObjects(b)) << b.name();
-    EXPECT_EQ(a.components().size(), b.components().size()) << b.name();
-    EXPECT_NEAR(glm::distance(a.transform().position(), b.transform().position()), 0.0f, 1e-3f)
-        << b.name();
-  }
-  const auto* pane = fromFile.scene().find("Gate pane")->getComponent<platform::MeshRenderer>();
+  app::GameApp game(options, nullptr, kAssets);
+  ASSERT_TRUE(game.init());
+  platform::Scene& scene = game.scene();
+  EXPECT_NE(platform::Camera::main(scene), nullptr);
+  EXPECT_NE(scene.find("Hex block"), nullptr);
+  EXPECT_NE(scene.findWithTag("Shooter"), nullptr);
+  const platform::Object* paneObject = scene.find("Gate pane");
+  ASSERT_NE(paneObject, nullptr);
+  const auto* pane = paneObject->getComponent<platform::MeshRenderer>();
   ASSERT_NE(pane, nullptr);
-  EXPECT_TRUE(pane->sharedMaterial()->transparent());
+  EXPECT_TRUE(pane->sharedMaterial()->transparent()) << "one see-through material";
+  EXPECT_EQ(scene.find("Hex block piece"), nullptr);
   for (int i = 0; i < 180; ++i) {
-    fromFile.frame(1.0 / 60.0);  // it runs: shots, bursts, a block breaking
+    game.frame(1.0 / 60.0);  // it runs: shots, bursts, a block breaking
   }
-  EXPECT_NE(fromFile.scene().find("Hex block piece"), nullptr);
-  fromFile.shutdown();
+  EXPECT_NE(game.scene().find("Hex block piece"), nullptr) << "the block broke into pieces";
+  game.shutdown();
 }
 
 TEST(Showcase, ItsButtonCallsTheOperationItIsBoundTo) {

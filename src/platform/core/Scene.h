@@ -8,12 +8,12 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
-#include "platform/time/Clock.h"
 
 namespace platform {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/time/Clock.h"
 
 namespace platform {
 

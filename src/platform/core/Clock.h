@@ -7,8 +7,8 @@ namespace platform {
 /// The game clock: frame time, game time and the fixed physics step.
 ///
 /// Game time only moves through beginFrame, so tests and headless runs that
-/// feed a fixed frame time get the same timings on every machine. Header-only,
-/// because the scene core reads it and the frame loop drives it.
+/// feed a fixed frame time get the same timings on every machine. Each scene
+/// owns one; the frame loop (`platform/time/FrameLoop.h`) drives it.
 class Clock {
  public:
   /// The physics step of the game, in seconds.

@@ -9,10 +9,10 @@
 
 #include "platform/core/Core.h"
 #include "platform/render/Image.h"
-#include "platform/render/OffscreenWindow.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
+#include "platform/render/gl/OffscreenWindow.h"
 #include "platform/time/FrameLoop.h"
 
 using namespace platform;
