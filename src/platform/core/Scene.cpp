@@ -292,10 +292,12 @@ void Scene::runDestroyCalls(Object& object) {
 
 void Scene::detachFromParent(Object& object) {
   std::vector<Object*>& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
-  const auto it = std::find(siblings.begin(), siblings.end(), &object);
-  SR_ASSERT(it != siblings.end(), "object missing from its parent's children");
-  if (it != siblings.end()) {
-    siblings.erase(it);
+  // From the back: a scene torn down frees the last child first, which keeps
+  // freeing a long list of siblings linear.
+  const auto it = std::find(siblings.rbegin(), siblings.rend(), &object);
+  SR_ASSERT(it != siblings.rend(), "object missing from its parent's children");
+  if (it != siblings.rend()) {
+    siblings.erase(std::next(it).base());
   }
   object.parent_ = nullptr;
 }

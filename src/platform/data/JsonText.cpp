@@ -21,28 +21,53 @@ std::string syntaxMessage(const std::string& what) {
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+/// Finds the first key given twice in one object, in one pass over the text.
+/// (nlohmann's parser callback would do it too, but it walks the parent's
+/// members after every object it closes, which makes a long list quadratic.)
+class DuplicateKeyFinder final : public nlohmann::json_sax<Json> {
+ public:
+  std::string duplicate;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    keysPerObject_.emplace_back();
+    return true;
+  }
+  bool key(string_t& name) override {
+    if (!keysPerObject_.empty() && !keysPerObject_.back().insert(name).second) {
+      duplicate = name;
+      return false;  // the first one is enough
+    }
+    return true;
+  }
+  bool end_object() override {
+    keysPerObject_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  std::vector<std::set<std::string>> keysPerObject_;
+};
+
 }  // namespace
 
 bool parseJson(std::string_view text, std::string_view file, Json& out, LoadReport& report) {
-  std::vector<std::set<std::string>> keysPerObject;
-  std::string duplicate;
-  const Json::parser_callback_t watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      keysPerObject.emplace_back();
-    } else if (event == Json::parse_event_t::object_end && !keysPerObject.empty()) {
-      keysPerObject.pop_back();
-    } else if (event == Json::parse_event_t::key && !keysPerObject.empty() && parsed.is_string()) {
-      if (!keysPerObject.back().insert(parsed.get<std::string>()).second && duplicate.empty()) {
-        duplicate = parsed.get<std::string>();
-      }
-    }
-    return true;
-  };
   DataError fault;
   fault.file = std::string(file);
   std::size_t at = 0;  // where the fault is, in bytes from 1; 0 when not known
   try {
-    out = Json::parse(text.begin(), text.end(), watchKeys, true, true);
+    out = Json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const Json::parse_error& error) {
     at = error.byte;
     fault.message = "syntax error: " + syntaxMessage(error.what());
@@ -75,8 +100,12 @@ bool parseJson(std::string_view text, std::string_view file, Json& out, LoadRepo
     report.add(std::move(fault));
     return false;
   }
-  if (!duplicate.empty()) {
-    fault.message = "the key \"" + duplicate + "\" is given twice in one object";
+  // The text parsed, so this pass meets no syntax error of its own.
+  DuplicateKeyFinder finder;
+  Json::sax_parse(text.begin(), text.end(), &finder, nlohmann::detail::input_format_t::json, true,
+                  true);
+  if (!finder.duplicate.empty()) {
+    fault.message = "the key \"" + finder.duplicate + "\" is given twice in one object";
     report.add(std::move(fault));
     return false;
   }
