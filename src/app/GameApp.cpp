@@ -1,26 +1,9 @@
 #include "app/GameApp.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Report.h"
+#include "platform/data/BoundedFile.h"
 
 namespace app {
-
-namespace {
-
-bool readFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
-
-}  // namespace
 
 GameApp::GameApp(Options options, std::unique_ptr<platform::RenderBackend> backend,
                  std::filesystem::path assetsRoot)
@@ -35,8 +18,9 @@ bool GameApp::init() {
   const Options& options = runtime_.options();
   if (!options.scriptPath.empty()) {
     std::string text;
-    if (!readFile(options.scriptPath, text)) {
-      platform::report("cannot read the script '" + options.scriptPath + "'");
+    std::string error;
+    if (!platform::readBoundedFile(options.scriptPath, kMaxScriptBytes, text, error)) {
+      platform::report("cannot read the script: " + error);
       return false;
     }
     ParsedScript parsed = parseInputScript(text);

@@ -31,12 +31,24 @@ std::string lineError(int line, const std::string& reason) {
 
 ParsedScript parseInputScript(std::string_view text) {
   ParsedScript parsed;
+  // Some editors start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   std::istringstream lines{std::string(text)};
   std::string raw;
   int lineNumber = 0;
   double lastTime = 0.0;
   while (std::getline(lines, raw)) {
     ++lineNumber;
+    if (raw.size() > kMaxScriptLineBytes) {
+      parsed.events.clear();
+      parsed.error =
+          lineError(lineNumber, "the line is longer than " + std::to_string(kMaxScriptLineBytes) +
+                                    " bytes; no event needs that many");
+      return parsed;
+    }
     if (const auto hash = raw.find('#'); hash != std::string::npos) {
       raw.resize(hash);
     }

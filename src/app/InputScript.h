@@ -23,6 +23,11 @@ struct ScriptEvent {
   int line = 0;
 };
 
+/// The largest script read, and its longest line: a script of a whole level
+/// is a few KB of lines of a few dozen bytes.
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
+inline constexpr std::size_t kMaxScriptLineBytes = 1024;
+
 struct ParsedScript {
   std::vector<ScriptEvent> events;  ///< in the order of their times
   std::string error;                ///< "LINE: reason", empty when it was read
@@ -31,7 +36,8 @@ struct ParsedScript {
 };
 
 /// Reads a script: one event a line, `#` starts a comment, blank lines are
-/// skipped. Times must not go backwards.
+/// skipped, a UTF-8 byte-order mark at the start is passed over. Times must
+/// not go backwards; a line longer than kMaxScriptLineBytes is refused.
 ///   0.5  press StartButton
 ///   1.0  down 0.50 0.20
 ///   1.2  move 0.70 0.20

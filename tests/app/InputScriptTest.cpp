@@ -32,7 +32,11 @@ TEST(InputScript, ABadLineStopsWithItsNumberAndTheReason) {
     const char* text;
     const char* error;
   };
+  const std::string longLine = "0.5 press " + std::string(app::kMaxScriptLineBytes, 'B') + "\n";
+  const std::string longSecondLine = "0.1 up\n" + longLine;
   const Case cases[] = {
+      {longLine.c_str(), "1: the line is longer than 1024 bytes"},
+      {longSecondLine.c_str(), "2: the line is longer than 1024 bytes"},
       {"1.0 down 0.5\n", "1: write 'down X Y'"},
       {"0.1 up\nsoon up\n", "2: 'soon' is not a time"},
       {"1.0 up\n0.5 up\n", "2: the time 0.5 comes before"},
@@ -45,9 +49,23 @@ TEST(InputScript, ABadLineStopsWithItsNumberAndTheReason) {
   for (const Case& c : cases) {
     const auto parsed = parseInputScript(c.text);
     EXPECT_FALSE(parsed.ok()) << c.text;
-    EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
+    EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error.substr(0, 200);
+    EXPECT_LT(parsed.error.size(), 200u) << "the line is not echoed whole";
     EXPECT_TRUE(parsed.events.empty());
   }
+}
+
+TEST(InputScript, AByteOrderMarkAtTheStartIsPassedOver) {
+  const auto parsed = parseInputScript(
+      "\xEF\xBB\xBF"
+      "0.5 press StartButton\n1.0 up\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ASSERT_EQ(parsed.events.size(), 2u);
+  EXPECT_EQ(parsed.events[0].button, "StartButton");
+  EXPECT_FALSE(parseInputScript("0.5 up\n\xEF\xBB\xBF"
+                                "1.0 up\n")
+                   .ok())
+      << "only at the start of the file";
 }
 
 TEST(ScriptPlayer, DeliversEventsInTheFramesWhoseTimeTheyName) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/GameApp.h"
+#include "app/InputScript.h"
 #include "app/SimCommand.h"
 #include "platform/store/EntrySeal.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -152,6 +153,27 @@ TEST(SimSaves, OutputsThatFailOrNameTheStoreGiveAMessageAndANonZeroExit) {
     listen.report = [&messages](const std::string& m) { messages.push_back(m); };
     EXPECT_EQ(platform::SqliteSettingsStore::open(data.path(), listen)->getInt("level"), 4);
     EXPECT_TRUE(messages.empty()) << "the save is whole: " << messages.front();
+  }
+}
+
+TEST(SimSaves, AScriptThatIsNoFileOrTooLargeStopsTheRunWithTheReason) {
+  store_test::TempFolder data;
+  { std::ofstream(data / "huge.txt") << std::string(app::kMaxScriptBytes + 1, '#'); }
+  struct Case {
+    std::string script;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{data.path().string(), "is a folder"}, Case{"/dev/zero", "not a regular file"},
+        Case{(data / "huge.txt").string(), "larger than 1 MB"}}) {
+    SCOPED_TRACE(c.script);
+    app::Options options = simIn(data);
+    options.scriptPath = c.script;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(app::runSim(options, kAssets), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot read the script"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
 }
 

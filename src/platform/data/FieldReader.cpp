@@ -135,6 +135,10 @@ Object* FieldReader::prefab(std::string_view path, const FieldPlace& place) {
   }
   TemplateLoad loaded = context_.resources->load(path);
   if (loaded.object == nullptr) {
+    // Once a file: a prefab used a thousand times would say it a thousand times.
+    if (!brokenPrefabs_.insert(std::string(path)).second) {
+      return nullptr;
+    }
     const std::string why = loaded.report.ok() ? std::string("it cannot be loaded")
                                                : loaded.report.errors.front().text();
     fail(place, "the prefab \"" + std::string(path) + "\" cannot be used: " + why);

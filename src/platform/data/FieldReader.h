@@ -4,6 +4,7 @@
 // description, and binds references once every object of the file exists.
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,7 @@ class FieldReader {
   DataContext context_;
   LoadReport& report_;
   std::vector<Pending> pending_;
+  std::set<std::string, std::less<>> brokenPrefabs_;  // reported already in this file
 };
 
 }  // namespace platform

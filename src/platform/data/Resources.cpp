@@ -1,6 +1,7 @@
 #include "platform/data/Resources.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/SceneBuilder.h"
 #include "platform/data/SceneLoader.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ std::string checkPath(std::string_view path) {
 }  // namespace
 
 Resources::Resources(std::filesystem::path assetsRoot, AssetLibrary* assets)
-    : root_(std::move(assetsRoot)), assets_(assets) {}
+    : root_(std::move(assetsRoot)), assets_(assets), objectLimit_(SceneBuilder::kMaxObjects) {}
 
 Resources::~Resources() = default;
 
@@ -49,6 +50,10 @@ TemplateLoad Resources::load(std::string_view path) {
   TemplateLoad result;
   if (const auto it = templates_.find(path); it != templates_.end()) {
     result.object = it->second.root;
+    return result;
+  }
+  if (const auto it = failed_.find(path); it != failed_.end()) {
+    result.report = it->second;
     return result;
   }
   const std::string fileName = "resources/" + std::string(path) + ".json";
@@ -87,6 +92,8 @@ TemplateLoad Resources::load(std::string_view path) {
   if (root != nullptr) {
     templates_.emplace(key, Template{std::move(scene), root});
     result.object = root;
+  } else {
+    failed_.emplace(key, result.report);
   }
   return result;
 }

@@ -39,15 +39,25 @@ class Resources {
   ~Resources();
 
   /// The template at `path`, loaded on first use. A path that names no file,
-  /// or a file with errors, gives null and the errors; never a crash.
+  /// or a file with errors, gives null and the errors; never a crash. A
+  /// failure is kept too, so that a prefab used many times fails once.
   TemplateLoad load(std::string_view path);
   /// The path `templateRoot` was loaded from, or empty when it is no template root.
   [[nodiscard]] std::string pathOf(const Object& templateRoot) const;
 
   /// Layer names for templates that name layers without a "layers" table of
   /// their own: the game scene's, usually.
-  void setLayerNames(const LayerTable& names) { layerNames_ = names; }
+  /// Failures kept so far are forgotten: they may have come from the old names.
+  void setLayerNames(const LayerTable& names) {
+    layerNames_ = names;
+    failed_.clear();
+  }
   [[nodiscard]] const LayerTable& layerNames() const noexcept { return layerNames_; }
+
+  /// The most objects one file may make, prefab contents included
+  /// (SceneBuilder::kMaxObjects unless set; tests set a small one).
+  void setObjectLimit(std::size_t limit) noexcept { objectLimit_ = limit; }
+  [[nodiscard]] std::size_t objectLimit() const noexcept { return objectLimit_; }
 
   [[nodiscard]] const std::filesystem::path& assetsRoot() const noexcept { return root_; }
   [[nodiscard]] AssetLibrary* assets() const noexcept { return assets_; }
@@ -63,7 +73,9 @@ class Resources {
   std::filesystem::path root_;
   AssetLibrary* assets_;
   LayerTable layerNames_;
+  std::size_t objectLimit_;
   std::map<std::string, Template, std::less<>> templates_;
+  std::map<std::string, LoadReport, std::less<>> failed_;
   std::set<std::string, std::less<>> loading_;  // paths being loaded, to catch a prefab in itself
 };
 

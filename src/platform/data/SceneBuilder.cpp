@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/ObjectPath.h"
+#include "platform/data/Resources.h"
 #include "platform/data/Suggest.h"
 
 namespace platform {
@@ -33,6 +34,14 @@ std::string listOf(std::initializer_list<std::string_view> words) {
   return out;
 }
 
+std::size_t treeSize(const Object& object) {
+  std::size_t size = 1;
+  for (const Object* child : object.children()) {
+    size += treeSize(*child);
+  }
+  return size;
+}
+
 std::string indexed(std::string_view name, std::size_t index) {
   return std::string(name) + "[" + std::to_string(index) + "]";
 }
@@ -42,6 +51,21 @@ std::string indexed(std::string_view name, std::size_t index) {
 SceneBuilder::SceneBuilder(std::string_view file, Scene& scene, const DataContext& context,
                            LoadReport& report)
     : scene_(scene), context_(context), fields_(file, context, report) {}
+
+bool SceneBuilder::roomFor(std::size_t count, const FieldPlace& place) {
+  if (tooMany_) {
+    return false;
+  }
+  const std::size_t limit =
+      context_.resources != nullptr ? context_.resources->objectLimit() : kMaxObjects;
+  if (scene_.objectCount() + count <= limit) {
+    return true;
+  }
+  tooMany_ = true;
+  fields_.fail(place, "the file makes more than " + std::to_string(limit) +
+                          " objects, with the prefabs in them; no level needs that many");
+  return false;
+}
 
 bool SceneBuilder::checkKeys(const Json& json, std::initializer_list<std::string_view> allowed,
                              const FieldPlace& place) {
@@ -224,7 +248,7 @@ Object* SceneBuilder::buildObject(const Json& json, Object* parent, const std::s
       return nullptr;
     }
     Object* original = fields_.prefab(prefabPath->get_ref<const std::string&>(), prefabPlace);
-    if (original == nullptr) {
+    if (original == nullptr || !roomFor(treeSize(*original), here)) {
       return nullptr;
     }
     object = &scene_.instantiate(*original, parent);
@@ -234,6 +258,9 @@ Object* SceneBuilder::buildObject(const Json& json, Object* parent, const std::s
   } else {
     checkKeys(json, {"name", "tag", "layer", "active", "transform", "components", "children"},
               {join(parentPath, objectName), {}});
+    if (!roomFor(1, {join(parentPath, objectName), {}})) {
+      return nullptr;
+    }
     object = &scene_.createObject(objectName, parent);
   }
   const std::string path = join(parentPath, object->name());

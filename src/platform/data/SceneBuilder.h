@@ -20,6 +20,10 @@ class SceneBuilder {
  public:
   /// Objects nest no deeper than this, prefab contents included.
   static constexpr int kMaxDepth = 64;
+  /// A file makes no more objects than this, prefab contents included: a
+  /// level holds a few hundred, and prefabs of prefabs can multiply. The
+  /// context's Resources may set another (Resources::setObjectLimit).
+  static constexpr std::size_t kMaxObjects = 100000;
 
   SceneBuilder(std::string_view file, Scene& scene, const DataContext& context, LoadReport& report);
 
@@ -48,6 +52,8 @@ class SceneBuilder {
   void readIgnoredCollisions(const nlohmann::json& pairs);
   bool readLayer(const nlohmann::json& value, int& layer, const FieldPlace& place);
   const ComponentType* componentTypeNamed(const nlohmann::json& name, const FieldPlace& place);
+  /// False, with the fault, when `count` more objects would pass kMaxObjects.
+  bool roomFor(std::size_t count, const FieldPlace& place);
   bool checkKeys(const nlohmann::json& json, std::initializer_list<std::string_view> allowed,
                  const FieldPlace& place);
   void checkTree(const Object& object, int depth);
@@ -58,6 +64,7 @@ class SceneBuilder {
   LayerTable layers_;
   bool hasLayerNames_ = false;
   bool hasCollisions_ = false;
+  bool tooMany_ = false;  // said once; the rest of the file is not built
 };
 
 }  // namespace platform

@@ -1,11 +1,7 @@
 #include "platform/data/SceneLoader.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Scene.h"
+#include "platform/data/BoundedFile.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/SceneBuilder.h"
 #include "platform/data/SceneCopy.h"
@@ -65,24 +61,14 @@ Object* buildTemplate(std::string_view text, std::string_view fileName, Scene& s
 
 bool readTextFile(const std::filesystem::path& file, std::string_view fileName, std::string& text,
                   LoadReport& report) {
-  std::error_code error;
-  const bool isFile = std::filesystem::is_regular_file(file, error);
-  std::ifstream in;
-  if (isFile) {
-    in.open(file, std::ios::binary);
-  }
-  if (!isFile || !in) {
+  std::string error;
+  if (!readBoundedFile(file, kMaxDataFileBytes, text, error)) {
     DataError fault;
     fault.file = std::string(fileName);
-    fault.message = !std::filesystem::exists(file, error) ? "there is no file " + file.string()
-                    : !isFile                             ? file.string() + " is not a file"
-                              : "cannot read " + file.string() + ": " + std::strerror(errno);
+    fault.message = std::move(error);
     report.add(std::move(fault));
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,7 +39,11 @@ LoadReport loadSceneFile(const std::filesystem::path& file, std::string_view fil
 Object* buildTemplate(std::string_view text, std::string_view fileName, Scene& scene,
                       const DataContext& context, LoadReport& report);
 
-/// The whole text of `file`; false with an error naming `fileName` when it cannot be read.
+/// The largest scene, prefab or level file read; the game's own are a few tens of KB.
+inline constexpr std::size_t kMaxDataFileBytes = 8u << 20;
+
+/// The whole text of `file`; false with an error naming `fileName` when it
+/// cannot be read, is no regular file or is larger than kMaxDataFileBytes.
 bool readTextFile(const std::filesystem::path& file, std::string_view fileName, std::string& text,
                   LoadReport& report);
 
