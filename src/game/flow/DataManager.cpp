@@ -12,7 +12,7 @@ void DataManager::describe(platform::TypeBuilder<DataManager>& type) {
   type.field("mainCanvasTransform", &DataManager::mainCanvasTransform);
   type.field("gateMessage", &DataManager::gateMessage);
   type.field("cubesMterials", &DataManager::cubesMterials).markRequired();
-  type.field("blockStackMaterials", &DataManager::blockStackMaterials);
+  type.field("blockStackMaterials", &DataManager::blockStackMaterials).markRequired();
   type.field("ringMaterials", &DataManager::ringMaterials);
   type.field("crackedRingMaterials", &DataManager::crackedRingMaterials);
   type.field("multiplyGreen", &DataManager::multiplyGreen);

@@ -32,7 +32,7 @@ class DataManager final : public platform::Behaviour {
   platform::Ref<platform::Object> gateMessage;
   /// Letter colours, one per letter index, used in cycle: never empty.
   std::vector<MaterialRef> cubesMterials;
-  /// Block stack colours; at least three.
+  /// Block stack colours, never empty; a stack takes three in a row, in cycle.
   std::vector<MaterialRef> blockStackMaterials;
   /// Ring colours, used in cycle, and their cracked versions entry by entry.
   std::vector<MaterialRef> ringMaterials;

@@ -3,10 +3,12 @@
 #include "game/common/PooledEffect.h"
 #include "game/common/Tags.h"
 #include "game/flow/AlphaBarrier.h"
+#include "game/shooting/ObjectPooler.h"
 #include "game/squad/PlayerController.h"
 #include "game/targets/Enemy.h"
 #include "game/targets/HexBlock.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/fx/MeshFracture.h"
 #include "platform/physics/Collider.h"
 
@@ -36,6 +38,10 @@ void Bullet::onCreate() {
   trailMaterial =
       sharedMaterial != nullptr ? sharedMaterial->copy() : std::make_shared<platform::Material>();
   trailRenderer = getComponent<platform::TrailRenderer>();
+  // The pool lists a copy right after making it, so the list's length is its place.
+  if (const ObjectPooler* pool = ObjectPooler::SharedInstance.get()) {
+    poolSlot_ = static_cast<std::int64_t>(pool->pooledObjects().size());
+  }
 }
 
 platform::Vec4 Bullet::bodyColour() const noexcept {
@@ -45,6 +51,7 @@ platform::Vec4 Bullet::bodyColour() const noexcept {
 
 void Bullet::onEnable() {
   startTime = clock().time();
+  ++shots_;
   const platform::Vec4 colour = bodyColour();
   trailMaterial->color = {colour.x, colour.y, colour.z, kTrailAlpha};
   if (platform::TrailRenderer* trail = trailRenderer.get()) {
@@ -70,6 +77,13 @@ void Bullet::onTrigger(platform::Collider& other) {
     return;  // a bullet hits one thing only
   }
   Object& target = other.object();
+  if (platform::tracing()) {
+    platform::trace("bulletHit", {{"bullet", poolSlot_},
+                                  {"shot", shots_},
+                                  {"target", std::string_view(target.name())},
+                                  {"tag", std::string_view(target.tag())},
+                                  {"damage", damage}});
+  }
   if (target.compareTag(tags::kHexagon)) {
     if (HexBlock* block = target.getComponent<HexBlock>()) {
       block->takeDamage(damage);

@@ -48,6 +48,11 @@ class Bullet final : public platform::Behaviour {
   [[nodiscard]] platform::Vec4 bodyColour() const noexcept;
   void hitLetterCard(platform::Object& card) const;
   void splat();
+
+  // Which copy of the pool this is and how often it has been fired: together
+  // they name one shot in the trace.
+  std::int64_t poolSlot_ = 0;
+  std::int64_t shots_ = 0;
 };
 
 }  // namespace game

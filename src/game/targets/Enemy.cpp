@@ -138,6 +138,7 @@ void Enemy::takeDamage(std::int32_t damage) {
     return;
   }
   value = lowered(value, damage);
+  ++hits_;
   showValue();
   if (!isShaking) {
     platform::startRoutine(*this, "shake", shake());
@@ -187,7 +188,9 @@ void Enemy::burst(const platform::Vec4& splashColour) {
   platform::trace("enemyDied", {{"enemy", std::string_view(object().name())},
                                 {"kind", isBat ? "bat" : "block"},
                                 {"value", startValue_},
-                                {"payout", moneyBonus}});
+                                {"payout", moneyBonus},
+                                {"hits", hits_},
+                                {"z", at.z}});
 }
 
 void Enemy::batDie() {

@@ -79,8 +79,9 @@ class Enemy final : public platform::Behaviour {
  private:
   void showValue();
   void burst(const platform::Vec4& splashColour);
-  /// The value the player saw before the hits, for the trace.
+  /// The value the player saw before the hits, and the hits it took, for the trace.
   std::int32_t startValue_ = 0;
+  std::int32_t hits_ = 0;
 };
 
 }  // namespace game

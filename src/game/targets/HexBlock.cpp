@@ -91,6 +91,7 @@ void HexBlock::takeDamage(std::int32_t damage) {
     return;  // broken already: the pieces are flying, the block goes at the frame's end
   }
   value = saturated(static_cast<std::int64_t>(value) - damage);
+  ++hits_;
   showValue();
   if (!isShaking) {
     platform::startRoutine(*this, "shake", shake());
@@ -102,8 +103,10 @@ void HexBlock::takeDamage(std::int32_t damage) {
 }
 
 void HexBlock::breakApart() {
-  platform::trace("blockBroken",
-                  {{"block", std::string_view(object().name())}, {"value", startValue_}});
+  platform::trace("blockBroken", {{"block", std::string_view(object().name())},
+                                  {"value", startValue_},
+                                  {"hits", hits_},
+                                  {"z", transform().position().z}});
   platform::killTweens(object());
   if (auto* fracture = getComponent<platform::MeshFracture>()) {
     fracture->fracture();

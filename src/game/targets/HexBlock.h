@@ -59,8 +59,9 @@ class HexBlock final : public platform::Behaviour {
  private:
   void showValue();
   void breakApart();
-  /// The value the player saw before the hits, for the trace.
+  /// The value the player saw before the hits, and the hits it took, for the trace.
   std::int32_t startValue_ = 0;
+  std::int32_t hits_ = 0;
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-enum class State { Idle, Run, Unknown };
+enum class State { Idle, Run, Flap, Unknown };
 
 State stateOf(std::string_view name) noexcept {
   if (name == "idle") {
@@ -21,6 +21,9 @@ State stateOf(std::string_view name) noexcept {
   }
   if (name == "run") {
     return State::Run;
+  }
+  if (name == "flap") {
+    return State::Flap;
   }
   return State::Unknown;
 }
@@ -33,6 +36,17 @@ struct BoneMotion {
 
 BoneMotion motion(State state, std::string_view bone, float t) {
   BoneMotion m;
+  if (state == State::Flap) {
+    const float beat = std::sin(t * kTwoPi * 3.2f);
+    if (bone == "body") {
+      m.shift.y = -0.05f * beat;  // the body dips as the wings come up
+    } else if (bone == "wingL") {
+      m.degrees.z = -40.0f * beat;
+    } else if (bone == "wingR") {
+      m.degrees.z = 40.0f * beat;
+    }
+    return m;
+  }
   if (state == State::Run) {
     const float stride = std::sin(t * kTwoPi * 2.2f);
     if (bone == "body") {

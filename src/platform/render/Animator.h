@@ -16,6 +16,8 @@ class SkinnedMeshRenderer;
 /// bones the shooter figure has (body, head, armL, armR, legL, legR):
 ///   "idle"  standing, breathing lightly
 ///   "run"   running in place: legs and arms swing, the body bobs and leans
+/// and one for the bat figure's bones (body, wingL, wingR):
+///   "flap"  the wings beat about three times a second, the body bobbing
 /// A disabled animator holds its pose.
 class Animator final : public Behaviour {
   SR_COMPONENT(Animator, Behaviour)

@@ -10,8 +10,32 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {"box", "hexPrism", "ring", "roundedBlock",
-                                                    "shooter"};
+constexpr std::array<std::string_view, 6> kNames = {"bat",  "box",          "hexPrism",
+                                                    "ring", "roundedBlock", "shooter"};
+
+std::shared_ptr<Mesh> makeBat() {
+  // A round body with ears, and a wing on each side hinged at the shoulder.
+  enum Bone { Body, WingL, WingR };
+  std::vector<MeshBone> bones = {
+      {"body", {0.0f, 0.0f, 0.0f}, -1},
+      {"wingL", {-0.17f, 0.04f, 0.0f}, Body},
+      {"wingR", {0.17f, 0.04f, 0.0f}, Body},
+  };
+  MeshBuilder b;
+  b.setBone(Body);
+  b.addRoundedBox({0.0f, 0.0f, 0.0f}, {0.4f, 0.36f, 0.32f}, 0.1f, 2);
+  b.addBox({-0.1f, 0.23f, 0.0f}, {0.08f, 0.14f, 0.06f});  // ears
+  b.addBox({0.1f, 0.23f, 0.0f}, {0.08f, 0.14f, 0.06f});
+  b.setBone(WingL);
+  b.addBox({-0.5f, 0.04f, 0.02f}, {0.66f, 0.04f, 0.34f});
+  b.addBox({-0.74f, 0.0f, 0.02f}, {0.2f, 0.04f, 0.22f});  // the wing tip droops
+  b.setBone(WingR);
+  b.addBox({0.5f, 0.04f, 0.02f}, {0.66f, 0.04f, 0.34f});
+  b.addBox({0.74f, 0.0f, 0.02f}, {0.2f, 0.04f, 0.22f});
+  auto mesh = b.build("bat");
+  mesh->setBones(std::move(bones));
+  return mesh;
+}
 
 std::shared_ptr<Mesh> makeShooter() {
   // Bones, parents first. Legs hang from the hips, arms from the shoulders.
@@ -42,6 +66,9 @@ std::shared_ptr<Mesh> makeShooter() {
 
 std::shared_ptr<Mesh> make(std::string_view name) {
   MeshBuilder b;
+  if (name == "bat") {
+    return makeBat();
+  }
   if (name == "box") {
     b.addBox(Vec3(0.0f), Vec3(1.0f));
   } else if (name == "hexPrism") {

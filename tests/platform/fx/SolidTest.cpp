@@ -92,6 +92,7 @@ TEST_P(RandomCuts, KeepEveryPieceClosedAndTheVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, RandomCuts,
-                         ::testing::Values("box", "hexPrism", "ring", "roundedBlock", "shooter"));
+                         ::testing::Values("bat", "box", "hexPrism", "ring", "roundedBlock",
+                                           "shooter"));
 
 }  // namespace

@@ -91,4 +91,20 @@ TEST_F(AnimatorTest, TheSpeedScalesThePace) {
   EXPECT_NEAR(animator->stateTime(), 1.0f, 1e-3f);
 }
 
+TEST_F(AnimatorTest, ABatFlapsBothWingsTogetherAboutItsShoulders) {
+  skin.mesh = builtinMesh("bat");
+  ASSERT_TRUE(animator->play("flap"));
+  const Vec3 leftTip{-0.8f, 0.04f, 0.0f};
+  const Vec3 rightTip{0.8f, 0.04f, 0.0f};
+  run(5);  // a quarter of a beat in
+  const float left = posed("wingL", leftTip).y;
+  const float right = posed("wingR", rightTip).y;
+  EXPECT_GT(std::abs(left - 0.04f), 0.2f) << "the tips travel";
+  EXPECT_NEAR(left, right, 1e-4f) << "both wings beat the same way";
+  const Vec3 shoulder = posed("wingL", {-0.17f, 0.04f, 0.0f});
+  EXPECT_NEAR(shoulder.x, -0.17f, 1e-4f) << "hinged at the shoulder";
+  run(5);
+  EXPECT_LT((posed("wingL", leftTip).y - 0.04f) * (left - 0.04f), 0.0f) << "and back the other way";
+}
+
 }  // namespace

@@ -90,7 +90,7 @@ TEST(BuiltinMeshes, AreSharedAndUnknownNamesGiveNothing) {
   std::string error;
   EXPECT_EQ(findBuiltinMesh("hexagon", error), nullptr);
   EXPECT_EQ(error,
-            "unknown mesh 'hexagon'; the meshes made in code are box hexPrism ring "
+            "unknown mesh 'hexagon'; the meshes made in code are bat box hexPrism ring "
             "roundedBlock shooter");
 }
 
