@@ -1,15 +1,21 @@
 // Cost of drawing a busy moment of a level: 300 bullets with trails flying
-// among 300 blocks, with the sun's shadows and fog, in a 540 x 960 view.
+// among 300 blocks, 8 squad members running, with the sun's shadows and fog,
+// in a 540 x 960 view.
 //
 // BM_BuildFrame: the CPU side of a frame, the frame loop (bullets move, trails
-//   take their points) and building the draw list (culling, grouping by mesh,
-//   trail ribbons). Backend-neutral: what every frame costs before GL.
+//   take their points, members animate) and building the draw list (culling,
+//   grouping by mesh, trail ribbons). Backend-neutral: what every frame costs
+//   before GL. Its `vs_empty` is its time over BM_EmptyFrame's in the same run.
+// BM_EmptyFrame: the same for the camera and the sun alone: the floor under
+//   every frame.
 // BM_BuildDrawList: the draw list alone.
 // BM_GlFrame: the same plus drawing it with the GL backend on SDL's offscreen
 //   driver, waiting until the frame is done (Mesa's software GL draws on the
 //   CPU, in worker threads, so this is wall time of the whole frame).
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +37,7 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kBullets = 300;
 constexpr int kBlocks = 300;
+constexpr int kMembers = 8;
 
 class Flight final : public Behaviour {
   SR_COMPONENT(Flight, Behaviour)
@@ -53,7 +60,7 @@ struct BusyTrack {
   Scene scene;
   FrameLoop loop;
 
-  BusyTrack() {
+  explicit BusyTrack(bool busy = true) {
     Scene::Batch load(scene);
     Object& eye = scene.createObject("Main Camera");
     eye.setTag("MainCamera");
@@ -63,6 +70,9 @@ struct BusyTrack {
     Object& sun = scene.createObject("Sun");
     sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
     sun.addComponent<Light>();
+    if (!busy) {
+      return;
+    }
     Object& track = scene.createObject("Track");
     track.transform().setPosition({0.0f, -0.25f, 40.0f});
     track.transform().setLocalScale({8.0f, 0.5f, 100.0f});
@@ -97,6 +107,16 @@ struct BusyTrack {
       trail.material->color.w = 0.75f;
       bullet.addComponent<Flight>().start = start;
     }
+    const auto memberColour = Material::make({0.95f, 0.5f, 0.2f, 1.0f});
+    for (int i = 0; i < kMembers; ++i) {
+      Object& member = scene.createObject("Member");
+      member.transform().setPosition(
+          {static_cast<float>(i % 4) * 0.8f - 1.2f, 0.0f, static_cast<float>(i / 4) * -0.8f});
+      auto& figure = member.addComponent<SkinnedMeshRenderer>();
+      figure.mesh = builtinMesh("shooter");
+      figure.setSharedMaterial(memberColour);
+      member.addComponent<Animator>().state = "run";
+    }
   }
 
   void warmUp(FrameBuilder& builder, FrameData& frame) {
@@ -113,17 +133,43 @@ void report(benchmark::State& state, const FrameData& frame) {
   state.counters["sprite_vertices"] = static_cast<double>(frame.sprites.size());
 }
 
-void BM_BuildFrame(benchmark::State& state) {
-  BusyTrack busy;
+// Seconds of CPU per frame of the empty track, for the busy frame's ratio.
+double emptyFrameSeconds = 0.0;
+
+double cpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void runFrames(benchmark::State& state, bool busyTrack) {
+  BusyTrack track(busyTrack);
   FrameBuilder builder;
   FrameData frame;
-  busy.warmUp(builder, frame);
+  track.warmUp(builder, frame);
+  const double start = cpuSeconds();
   for (auto _ : state) {
-    busy.loop.runFrame(busy.scene, 1.0 / 60.0);
-    builder.build(busy.scene, kWidth, kHeight, frame);
+    track.loop.runFrame(track.scene, 1.0 / 60.0);
+    builder.build(track.scene, kWidth, kHeight, frame);
     benchmark::DoNotOptimize(frame.instances.data());
   }
+  const double perFrame = (cpuSeconds() - start) / static_cast<double>(state.iterations());
+  if (!busyTrack) {
+    emptyFrameSeconds = perFrame;
+  } else if (emptyFrameSeconds > 0.0) {
+    state.counters["vs_empty"] = perFrame / emptyFrameSeconds;
+  }
+  state.counters["cpu_ms"] = perFrame * 1e3;
   report(state, frame);
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+  runFrames(state, false);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildFrame(benchmark::State& state) {
+  runFrames(state, true);
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
@@ -155,9 +201,8 @@ void BM_GlFrame(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  // The shaders of this checkout, found from this file's own place in it.
-  const std::filesystem::path shaders =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "shaders";
+  // The shaders of this checkout.
+  const std::filesystem::path shaders = std::filesystem::path(SR_SOURCE_DIR) / "assets" / "shaders";
   auto backend = gl::GlRenderBackend::create({shaders.string()}, error);
   if (backend == nullptr) {
     state.SkipWithError(error.c_str());

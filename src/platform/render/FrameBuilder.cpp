@@ -313,24 +313,22 @@ void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
     for (std::size_t i = 0; i < firstValid; ++i) {
       sides[i] = sides[firstValid];
     }
-    // Two corners a point, joined into two triangles a segment.
+    // Two corners a point, joined into two triangles a segment. Appended one
+    // by one: growing the lists first would write every vertex twice.
     const Vec4 color = trail->color();
     const auto base = static_cast<std::uint32_t>(out.sprites.size());
-    out.sprites.resize(out.sprites.size() + 2 * n);
-    SpriteVertex* corner = out.sprites.data() + base;
     for (std::size_t i = 0; i < n; ++i) {
       Vec4 c = color;
       c.w *= 1.0f - std::clamp(ages[i], 0.0f, 1.0f);
       const std::uint32_t packed = packColor(c);
-      corner[2 * i] = {positions[i] - sides[i], {0.0f, -1.0f}, packed};
-      corner[2 * i + 1] = {positions[i] + sides[i], {0.0f, 1.0f}, packed};
+      out.sprites.push_back({positions[i] - sides[i], {0.0f, -1.0f}, packed});
+      out.sprites.push_back({positions[i] + sides[i], {0.0f, 1.0f}, packed});
     }
-    const std::size_t firstIndex = out.spriteIndices.size();
-    out.spriteIndices.resize(firstIndex + 6 * (n - 1));
-    std::uint32_t* index = out.spriteIndices.data() + firstIndex;
+    std::array<std::uint32_t, 6> quad;
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
       const std::uint32_t a = base + 2 * i;
-      quadIndices(index + 6 * i, a, a + 1, a + 2, a + 3);
+      quadIndices(quad.data(), a, a + 1, a + 2, a + 3);
+      out.spriteIndices.insert(out.spriteIndices.end(), quad.begin(), quad.end());
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Object.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -17,6 +18,15 @@ bool Button::click() {
   ++clicks_;
   onClick.invoke();
   return true;
+}
+
+void Button::onEnable() {
+  UiSystem::of(scene()).add(*this);
+}
+
+void Button::onDisable() {
+  pressed_ = false;
+  UiSystem::of(scene()).remove(*this);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/FieldDescription.h"
 #include "platform/core/Math.h"
 
@@ -27,11 +29,15 @@ class Button final : public Component {
   [[nodiscard]] int clickCount() const noexcept { return clicks_; }
 
  protected:
-  void onDisable() override { pressed_ = false; }
+  void onEnable() override;
+  void onDisable() override;
 
  private:
+  friend class UiSystem;
+
   bool pressed_ = false;
   int clicks_ = 0;
+  std::uint32_t uiSlot_ = 0;  ///< in the scene's list of live buttons; 0: not listed
 };
 
 }  // namespace platform

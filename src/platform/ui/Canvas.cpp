@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiSystem.h"
+
 namespace platform {
 
 void Canvas::describe(TypeBuilder<Canvas>& type) {
@@ -19,6 +21,18 @@ float Canvas::scaleFactor(const Screen& screen) const noexcept {
 
 UiRect Canvas::rect(const Screen& screen) const noexcept {
   return {{0.0f, 0.0f}, screen.size() / scaleFactor(screen)};
+}
+
+void Canvas::onCreate() {
+  sequence_ = UiSystem::of(scene()).nextCanvasSequence();
+}
+
+void Canvas::onEnable() {
+  UiSystem::of(scene()).add(*this);
+}
+
+void Canvas::onDisable() {
+  UiSystem::of(scene()).remove(*this);
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 screenPoint, const Screen& screen) const noexcept {

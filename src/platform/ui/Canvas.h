@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/FieldDescription.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +26,18 @@ class Canvas final : public Component {
   [[nodiscard]] UiRect rect(const Screen& screen) const noexcept;
   /// A point in screen pixels (origin bottom left) in canvas units.
   [[nodiscard]] Vec2 screenToCanvas(Vec2 screenPoint, const Screen& screen) const noexcept;
+
+  /// Its place among the scene's canvases: the order they were made in, which
+  /// is the order they are drawn in (a later one on top).
+  [[nodiscard]] std::uint64_t sequence() const noexcept { return sequence_; }
+
+ protected:
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  std::uint64_t sequence_ = 0;
 };
 
 /// Keeps its children inside the screen's safe margins (notches, rounded

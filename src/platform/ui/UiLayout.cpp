@@ -4,31 +4,41 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
-void UiLayout::build(const Scene& scene, const Screen& screen) {
-  elements_.clear();
-  for (Object* root : scene.roots()) {
-    findCanvases(*root, screen);
+namespace {
+
+// A canvas inside another is laid out as a plain element of the outer one.
+bool insideAnotherCanvas(const Object& object) noexcept {
+  for (const Object* above = object.parent(); above != nullptr; above = above->parent()) {
+    if (const auto* canvas = above->getComponent<Canvas>(); canvas != nullptr && canvas->isLive()) {
+      return true;
+    }
   }
+  return false;
 }
 
-void UiLayout::findCanvases(Object& object, const Screen& screen) {
-  if (!object.activeInHierarchy()) {
+}  // namespace
+
+void UiLayout::build(const Scene& scene, const Screen& screen) {
+  elements_.clear();
+  const UiSystem* ui = UiSystem::find(scene);
+  if (ui == nullptr) {
     return;
   }
-  if (const auto* canvas = object.getComponent<Canvas>(); canvas != nullptr && canvas->isLive()) {
+  for (const Canvas* canvas : ui->canvases()) {
+    Object& object = canvas->object();
+    if (insideAnotherCanvas(object)) {
+      continue;
+    }
     const float pixelsPerUnit = canvas->scaleFactor(screen);
     const UiRect rect = canvas->rect(screen);
     elements_.push_back({&object, rect, pixelsPerUnit, Vec2(1.0f)});
     for (Object* child : object.children()) {
       layOut(*child, rect, Affine{}, pixelsPerUnit, screen);
     }
-    return;
-  }
-  for (Object* child : object.children()) {
-    findCanvases(*child, screen);
   }
 }
 

@@ -24,8 +24,9 @@ struct UiElement {
   Vec2 scale{1.0f};
 };
 
-/// Lays out every active canvas of a scene: each element with a RectTransform,
-/// parents before children, which is also the drawing order (children on top).
+/// Lays out every live canvas of a scene (the UiSystem's list, in the order the
+/// canvases were made): each element with a RectTransform, parents before
+/// children, which is also the drawing order (children and later canvases on top).
 /// The element list is reused from one layout to the next.
 class UiLayout {
  public:
@@ -49,7 +50,6 @@ class UiLayout {
   };
   void layOut(Object& object, const UiRect& parentRect, const Affine& parentTransform,
               float pixelsPerUnit, const Screen& screen);
-  void findCanvases(Object& object, const Screen& screen);
 
   std::vector<UiElement> elements_;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
+
+#include "platform/core/Assert.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -37,35 +40,51 @@ void UiSystem::processPointer(const Pointer& pointer, const Screen& screen) {
   }
 }
 
-namespace {
-
-Button* liveButtonNamed(Object& object, std::string_view name) {
-  if (!object.activeInHierarchy()) {
-    return nullptr;
-  }
-  if (object.name() == name) {
-    if (auto* button = object.getComponent<Button>(); button != nullptr && button->isLive()) {
-      return button;
-    }
-  }
-  for (Object* child : object.children()) {
-    if (Button* found = liveButtonNamed(*child, name)) {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 bool UiSystem::pressByName(std::string_view name) {
-  for (Object* root : scene_.roots()) {
-    if (Button* button = liveButtonNamed(*root, name)) {
+  for (Button* button : buttons_) {
+    if (button->object().name() == name) {
       button->click();
       return true;
     }
   }
   return false;
+}
+
+const UiSystem* UiSystem::find(const Scene& scene) noexcept {
+  return scene.system<UiSystem>();
+}
+
+void UiSystem::add(Canvas& canvas) {
+  const auto at = std::find_if(canvases_.begin(), canvases_.end(), [&](const Canvas* other) {
+    return other->sequence() > canvas.sequence();
+  });
+  canvases_.insert(at, &canvas);
+}
+
+void UiSystem::remove(Canvas& canvas) {
+  const auto it = std::find(canvases_.begin(), canvases_.end(), &canvas);
+  if (it != canvases_.end()) {
+    canvases_.erase(it);
+  }
+}
+
+void UiSystem::add(Button& button) {
+  SR_ASSERT(button.uiSlot_ == 0, "listed twice");
+  buttons_.push_back(&button);
+  button.uiSlot_ = static_cast<std::uint32_t>(buttons_.size());
+}
+
+void UiSystem::remove(Button& button) {
+  if (button.uiSlot_ == 0) {
+    return;
+  }
+  const std::size_t index = button.uiSlot_ - 1;
+  if (index + 1 != buttons_.size()) {
+    buttons_[index] = buttons_.back();
+    buttons_[index]->uiSlot_ = button.uiSlot_;
+  }
+  buttons_.pop_back();
+  button.uiSlot_ = 0;
 }
 
 void registerUiComponents() {

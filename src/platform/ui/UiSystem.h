@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
@@ -10,7 +13,12 @@
 
 namespace platform {
 
-/// The user interface of a scene: turns pointer presses into button clicks.
+class Canvas;
+
+/// The user interface of a scene: turns pointer presses into button clicks,
+/// and keeps the live canvases and buttons, so that laying out, drawing and
+/// pressing by name look at those alone, never at the whole scene. Each joins
+/// when it becomes live and leaves when it stops.
 /// The host calls processPointer once per frame, right after the pointer is
 /// latched (phase 1). The pointer is not consumed: behaviours still see the
 /// press, as a touch on a button is also a touch on the screen.
@@ -20,6 +28,8 @@ class UiSystem final : public SceneSystem {
 
   /// The scene's UI system, added on first use.
   static UiSystem& of(Scene& scene);
+  /// The scene's UI system, or null when no canvas or button was ever in it.
+  [[nodiscard]] static const UiSystem* find(const Scene& scene) noexcept;
 
   void processPointer(const Pointer& pointer, const Screen& screen);
   /// Clicks the button on the object with this name, as a finger would. False
@@ -31,10 +41,24 @@ class UiSystem final : public SceneSystem {
   [[nodiscard]] const UiLayout& layout() const noexcept { return layout_; }
   [[nodiscard]] Button* pressedButton() const noexcept { return pressed_.get(); }
 
+  /// The live canvases in the order they were made (Canvas::sequence).
+  [[nodiscard]] std::span<Canvas* const> canvases() const noexcept { return canvases_; }
+  /// The live buttons, in no particular order.
+  [[nodiscard]] std::span<Button* const> buttons() const noexcept { return buttons_; }
+
+  void add(Canvas& canvas);
+  void remove(Canvas& canvas);
+  void add(Button& button);
+  void remove(Button& button);
+  [[nodiscard]] std::uint64_t nextCanvasSequence() noexcept { return ++canvasesMade_; }
+
  private:
   Scene& scene_;
   UiLayout layout_;
   Ref<Button> pressed_;
+  std::vector<Canvas*> canvases_;  ///< few, kept in order
+  std::vector<Button*> buttons_;   ///< each knows its place (Button::uiSlot_)
+  std::uint64_t canvasesMade_ = 0;
 };
 
 /// Makes the UI components known to scene data.

@@ -99,4 +99,59 @@ TEST_F(UiFixture, PressByNameClicksOnlyLiveButtons) {
   EXPECT_EQ(counter->clicks, 1);
 }
 
+TEST_F(UiFixture, KeepsTheLiveCanvasesAndButtonsAsTheyComeAndGo) {
+  const UiSystem& ui = UiSystem::of(scene);
+  Object& canvas = *scene.find("canvas");
+  ASSERT_EQ(ui.canvases().size(), 1u);
+  ASSERT_EQ(ui.buttons().size(), 1u);
+
+  // A later canvas covering the screen: it is drawn on top, so it takes the tap.
+  Object& overlay = scene.createObject("overlay");
+  overlay.addComponent<Canvas>();
+  Object& cover = scene.createObject("cover", &overlay);
+  auto& rt = cover.addComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  cover.addComponent<UiImage>();
+  ASSERT_EQ(ui.canvases().size(), 2u);
+  EXPECT_EQ(&ui.canvases()[1]->object(), &overlay);
+  tap({540, 960}, {540, 960});
+  EXPECT_EQ(counter->clicks, 0) << "the overlay is on top";
+
+  overlay.setActive(false);
+  EXPECT_EQ(ui.canvases().size(), 1u);
+  tap({540, 960}, {540, 960});
+  EXPECT_EQ(counter->clicks, 1);
+
+  // Switched off and on again, the first canvas keeps its place under the overlay.
+  overlay.setActive(true);
+  canvas.setActive(false);
+  EXPECT_TRUE(ui.buttons().empty()) << "its button went with it";
+  canvas.setActive(true);
+  ASSERT_EQ(ui.canvases().size(), 2u);
+  EXPECT_EQ(&ui.canvases()[0]->object(), &canvas);
+  EXPECT_EQ(ui.buttons().size(), 1u);
+  tap({540, 960}, {540, 960});
+  EXPECT_EQ(counter->clicks, 1) << "still under the overlay";
+}
+
+TEST_F(UiFixture, ACanvasInsideAnotherIsLaidOutAsPartOfIt) {
+  Object& inner = scene.createObject("inner", scene.find("canvas"));
+  inner.addComponent<Canvas>();
+  auto& rt = inner.addComponent<RectTransform>();
+  rt.sizeDelta = {100, 100};
+  UiLayout layout;
+  layout.build(scene, screen);
+  std::size_t roots = 0;
+  for (const UiElement& element : layout.elements()) {
+    roots += element.object->getComponent<Canvas>() != nullptr &&
+                     element.rect.size() == Vec2(1080.0f, 1920.0f)
+                 ? 1u
+                 : 0u;
+  }
+  EXPECT_EQ(roots, 1u) << "only the outer canvas spans the screen";
+  ASSERT_NE(layout.find(inner), nullptr);
+  EXPECT_EQ(layout.find(inner)->rect.size(), Vec2(100.0f, 100.0f));
+}
+
 }  // namespace
