@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/QuitSignals.h"
+
 namespace app {
 
 HeadlessHost::Result HeadlessHost::run(App& app, double seconds, double frameSeconds) {
@@ -14,6 +16,13 @@ HeadlessHost::Result HeadlessHost::run(App& app, double seconds, double frameSec
   const auto frames =
       frameSeconds > 0.0 ? static_cast<std::uint64_t>(std::ceil(seconds / frameSeconds - 1e-9)) : 0;
   while (result.frames < frames && !app.wantsToQuit()) {
+    if (const int signal = quit_signals::pending(); signal != 0) {
+      result.signal = signal;
+      AppEvent quit;
+      quit.kind = AppEvent::Kind::Quit;
+      app.event(quit);
+      break;
+    }
     app.frame(frameSeconds);
     ++result.frames;
   }

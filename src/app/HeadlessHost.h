@@ -14,10 +14,12 @@ class HeadlessHost {
     bool initialised = false;
     std::uint64_t frames = 0;
     double seconds = 0.0;  ///< game time that passed
+    int signal = 0;        ///< the quit signal that ended the run early, or 0
   };
 
-  /// Runs frames of `frameSeconds` until `seconds` of game time have passed or
-  /// the app wants to quit.
+  /// Runs frames of `frameSeconds` until `seconds` of game time have passed,
+  /// the app wants to quit or a quit signal came (see QuitSignals.h); then
+  /// shuts the app down.
   static Result run(App& app, double seconds, double frameSeconds);
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/QuitSignals.h"
 #include "platform/render/gl/GlWindow.h"
 
 namespace app {
@@ -85,7 +86,14 @@ int SdlHost::run(App& app) {
   }
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
+  int signal = 0;
   while (!app.wantsToQuit()) {
+    if (signal == 0 && (signal = quit_signals::pending()) != 0) {
+      AppEvent quit;
+      quit.kind = AppEvent::Kind::Quit;
+      app.event(quit);
+      continue;
+    }
     SDL_Event event;
     bool any = events_.inBackground() ? SDL_WaitEventTimeout(&event, 250) != 0
                                       : SDL_PollEvent(&event) != 0;
@@ -109,7 +117,7 @@ int SdlHost::run(App& app) {
     window_->swap();
   }
   app.shutdown();
-  return 0;
+  return signal != 0 ? 128 + signal : 0;
 }
 
 }  // namespace app

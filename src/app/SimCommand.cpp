@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessHost.h"
+#include "app/QuitSignals.h"
 #include "platform/core/Report.h"
 #include "platform/render/Image.h"
 #include "platform/render/gl/GlRenderBackend.h"
@@ -87,6 +88,12 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
   }
   if (std::string error; !game.runtime().closeTrace(error)) {
     return fail(error);
+  }
+  if (result.signal != 0) {
+    // Everything is written; the exit code still tells that the run was cut short.
+    platform::report(std::string("stopped by ") + quit_signals::nameOf(result.signal) + " after " +
+                     std::to_string(result.seconds) + " s of game time");
+    return 128 + result.signal;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/GameRuntime.h"
+#include "app/QuitSignals.h"
 #include "app/SdlHost.h"
 #include "app/SimCommand.h"
 #include "app/TerminalReport.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const app::Options& options = parsed.options;
+  if (options.command == app::Options::Command::Sim ||
+      options.command == app::Options::Command::Play) {
+    app::quit_signals::install();
+  }
   switch (options.command) {
     case app::Options::Command::Help:
       std::fputs(app::helpText().c_str(), stdout);
