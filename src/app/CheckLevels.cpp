@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <ostream>
-#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/GameRuntime.h"
+#include "app/TrackCheck.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
@@ -19,20 +21,27 @@ namespace app {
 
 namespace {
 
-/// The level numbers that have a template file, in order.
-std::vector<int> levelNumbers(const std::filesystem::path& folder) {
-  std::vector<int> numbers;
+/// The template that GameManager plays when a level's own is missing.
+constexpr std::int32_t kFallbackTemplate = 1;
+
+/// Every file in the templates' folder, by name.
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
   std::error_code error;
-  const std::regex name("Level([0-9]+)\\.json");
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    std::smatch match;
-    const std::string file = entry.path().filename().string();
-    if (std::regex_match(file, match, name) && match[1].length() < 9) {
-      numbers.push_back(std::stoi(match[1].str()));
-    }
+    names.push_back(entry.path().filename().string());
   }
-  std::sort(numbers.begin(), numbers.end());
-  return numbers;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// The template paths the game asks for: "Levels/Level0" to the last template.
+std::set<std::string> askedFor() {
+  std::set<std::string> paths;
+  for (std::int32_t number = 0; number <= game::GameManager::kTemplateCount; ++number) {
+    paths.insert(game::GameManager::templatePath(number));
+  }
+  return paths;
 }
 
 }  // namespace
@@ -65,24 +74,74 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
     report << "FAULT scenes/game.json\n" << gameReport.text();
   }
 
-  const std::vector<int> numbers = levelNumbers(assetsRoot / "resources" / "Levels");
-  if (numbers.empty()) {
+  // Where the squad stands when a level starts: the player of the game scene.
+  platform::Vec3 squadStart(0.0f);
+  if (const platform::Scene* game = scenes.current()) {
+    const platform::Object* player = game->findWithTag("Player");
+    if (player == nullptr || player->children().empty()) {
+      ok = false;
+      report << "FAULT scenes/game.json\n"
+             << (player == nullptr ? "  no object is tagged \"Player\": there is no squad\n"
+                                   : "  the player has no squad members\n");
+    } else {
+      squadStart = player->transform().position();
+    }
+  }
+
+  // Every file in the folder, also those the game would never ask for.
+  const std::set<std::string> asked = askedFor();
+  const std::filesystem::path folder = assetsRoot / "resources" / "Levels";
+  std::set<std::string> found;
+  bool anyTemplate = false;
+  for (const std::string& name : filesIn(folder)) {
+    const std::filesystem::path file(name);
+    if (file.extension() != ".json") {
+      report << "skip  Levels/" << name << ": not a template file (.json)\n";
+      continue;
+    }
+    anyTemplate = true;
+    const std::string path = "Levels/" + file.stem().string();
+    found.insert(path);
+    const std::string unasked = asked.contains(path)
+                                    ? ""
+                                    : " (the game never asks for this name: its templates are "
+                                      "Levels/Level0 to Levels/Level" +
+                                          std::to_string(game::GameManager::kTemplateCount) + ")";
+    const platform::TemplateLoad load = resources.load(path);
+    std::vector<std::string> faults;
+    if (load) {
+      faults = trackFaults(*load.object, squadStart);
+    }
+    if (load && faults.empty()) {
+      report << "ok    " << path << unasked << "\n";
+      continue;
+    }
+    ok = false;
+    report << "FAULT " << path << unasked << "\n" << load.report.text();
+    for (const std::string& fault : faults) {
+      report << "  resources/" << path << ".json: " << fault << "\n";
+    }
+    if (path == game::GameManager::templatePath(kFallbackTemplate)) {
+      report << "  every level whose template is missing plays this one instead\n";
+    }
+  }
+  if (!anyTemplate) {
     report << "FAULT there is no level template in resources/Levels\n";
     return 1;
   }
-  for (int number : numbers) {
-    const std::string path = "Levels/Level" + std::to_string(number);
-    const platform::TemplateLoad load = resources.load(path);
-    if (load) {
-      report << "ok    " << path << "\n";
-    } else {
-      ok = false;
-      report << "FAULT " << path << "\n" << load.report.text();
-    }
-  }
-  if (std::find(numbers.begin(), numbers.end(), 1) == numbers.end()) {
+  const std::string fallback = game::GameManager::templatePath(kFallbackTemplate);
+  if (!found.contains(fallback)) {
     ok = false;
-    report << "FAULT there is no Levels/Level1, which stands in for every missing template\n";
+    report << "FAULT there is no " << fallback << ", which stands in for every missing template\n";
+  }
+  int missing = 0;
+  for (const std::string& path : asked) {
+    missing += found.contains(path) ? 0 : 1;
+  }
+  if (missing > 0) {
+    report << "note  " << missing
+           << " of the templates the game asks for are missing; their levels play " << fallback
+           << "\n";
   }
   report << (ok ? "every level loads\n" : "some levels have faults\n");
   return ok ? 0 : 1;
