@@ -42,11 +42,15 @@ int signalledRun(const store_test::TempFolder& data, int signal) {
     options.tracePath = (data / "trace.jsonl").string();
     _exit(app::runSim(options, kAssets));
   }
-  // Under way: the store exists once the run has started.
-  for (int i = 0; i < 200 && !fs::exists(data / "save" / "settings.db"); ++i) {
+  // Under way: the trace has filled its first buffer, so frames are running.
+  const auto started = [&data] {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(data / "trace.jsonl", error);
+    return !error && size > 0;
+  };
+  for (int i = 0; i < 1000 && !started(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   kill(child, signal);
   int status = 0;
   waitpid(child, &status, 0);
