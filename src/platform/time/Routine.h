@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 #include "platform/core/Assert.h"
 #include "platform/time/Coroutine.h"
+#include "platform/time/RoutineFrames.h"
 
 namespace platform {
 
@@ -28,6 +30,12 @@ class Routine {
   struct promise_type {
     /// Seconds the routine waits at its current suspension; 0 for one frame.
     double waitSeconds = 0.0;
+
+    // Frames are recycled by size: starting a routine in play allocates nothing.
+    static void* operator new(std::size_t size) { return routineFrames::take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      routineFrames::give(frame, size);
+    }
 
     Routine get_return_object() noexcept {
       return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform::routineFrames {
+
+/// Where the frames of timed routines live. A routine's frame is freed when it
+/// ends and kept, by size, for the next routine of that size: a block swelling
+/// at every hit or a count-up at every payout starts its routine in the steady
+/// frame loop without an allocation once one of its size has ended before.
+/// Frames above kLargest bytes come from the heap as usual. One thread only,
+/// as the game's routines are.
+///
+/// Under the address sanitizer kept frames are poisoned, so that a routine used
+/// after its end is still caught.
+inline constexpr std::size_t kLargest = 2048;
+
+[[nodiscard]] void* take(std::size_t size);
+void give(void* frame, std::size_t size) noexcept;
+
+/// Frames kept for reuse, for tests and benchmarks.
+[[nodiscard]] std::size_t keptCount() noexcept;
+
+}  // namespace platform::routineFrames
