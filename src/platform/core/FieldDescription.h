@@ -118,6 +118,13 @@ template <>
 struct ValueTraits<std::int32_t> {
   static ValueType make() { return detail::plainValue<std::int32_t>(ValueKind::Int, "int"); }
 };
+/// An enumeration over a 32-bit integer reads and writes as its number.
+template <class E>
+concept Int32Enum = std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, std::int32_t>;
+template <Int32Enum E>
+struct ValueTraits<E> {
+  static ValueType make() { return detail::plainValue<E>(ValueKind::Int, "int"); }
+};
 template <>
 struct ValueTraits<float> {
   static ValueType make() { return detail::plainValue<float>(ValueKind::Float, "float"); }
@@ -256,9 +263,17 @@ struct FieldDesc {
   /// A reference that must name something, or a list that must not be empty:
   /// the loader refuses scene data that leaves it unset.
   bool required = false;
+  /// A component reference that the component fills from its object's parent
+  /// (at its first run): the loader refuses scene data whose parent object
+  /// carries no component of the referenced type.
+  bool fromParent = false;
 
   FieldDesc& markRequired() noexcept {
     required = true;
+    return *this;
+  }
+  FieldDesc& markFromParent() noexcept {
+    fromParent = true;
     return *this;
   }
   [[nodiscard]] void* in(Component& component) const { return address(component); }

@@ -513,6 +513,22 @@ void SceneBuilder::applyOverrides(const Json& list, Object& instance, const std:
   }
 }
 
+void SceneBuilder::checkParentHas(const Object& object, const ComponentType& type,
+                                  const FieldDesc& field) {
+  const ComponentType& wanted = field.type->targetType();
+  const Object* parent = object.parent();
+  if (parent == nullptr) {
+    return;  // the root of a template: each instance of it is checked where it is placed
+  }
+  for (const auto& component : parent->components()) {
+    if (component->type().isA(wanted)) {
+      return;
+    }
+  }
+  fields_.fail({pathOf(object), std::string(type.name) + "." + field.name},
+               "expects the parent object to carry a " + std::string(wanted.name));
+}
+
 void SceneBuilder::checkTree(const Object& object, int depth) {
   if (depth > kMaxDepth) {
     fields_.fail({pathOf(object), {}}, "objects nest deeper than " + std::to_string(kMaxDepth) +
@@ -522,6 +538,9 @@ void SceneBuilder::checkTree(const Object& object, int depth) {
   for (const auto& component : object.components()) {
     const ComponentType& type = component->type();
     for (const FieldDesc& field : type.fields) {
+      if (field.fromParent && field.type->targetType != nullptr) {
+        checkParentHas(object, type, field);
+      }
       if (!field.required) {
         continue;
       }

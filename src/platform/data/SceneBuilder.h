@@ -57,6 +57,7 @@ class SceneBuilder {
   bool checkKeys(const nlohmann::json& json, std::initializer_list<std::string_view> allowed,
                  const FieldPlace& place);
   void checkTree(const Object& object, int depth);
+  void checkParentHas(const Object& object, const ComponentType& type, const FieldDesc& field);
 
   Scene& scene_;
   DataContext context_;

@@ -124,6 +124,12 @@ const Fault kFaults[] = {
     {"component of a type the field does not take",
      R"([{"name": "A", "components": [{"type": "Runner", "fields": {"partner": {"ref": "A", "component": "Gate"}}}]}])",
      "A", "Runner.partner", "the field takes a Runner, and a Gate is none"},
+    {"component whose parent lacks what it takes from it",
+     R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Door"}]}]}])", "A/B",
+     "Door.frame", "expects the parent object to carry a Runner"},
+    {"fraction for an enumeration",
+     R"([{"name": "A", "components": [{"type": "Door", "fields": {"swing": 0.5}}]}])", "A",
+     "Door.swing", "expects an int"},
     {"misspelt key", R"([{"name": "A", "chidren": []}])", "A", "chidren",
      R"(unknown key (did you mean "children"?))"},
     {"child error names the whole path",
@@ -217,6 +223,19 @@ TEST_F(Validation, EveryFaultOfAFileIsReportedAndTheTextSaysWhere) {
             "bad.json: object \"A\", field \"Runner.laps\": expects an int, got the text \"x\"");
   EXPECT_EQ(report.text().find("object \"B\", field \"layer\""),
             report.text().rfind("object \"B\""));
+}
+
+TEST_F(Validation, ADoorUnderItsRunnerLoadsAndATemplateRootIsCheckedWhereItIsPlaced) {
+  Scene scene;
+  const LoadReport report = loadText(
+      R"({"objects": [{"name": "A", "components": [{"type": "Runner"}], "children": [
+          {"name": "B", "components": [{"type": "Door", "fields": {"swing": 1}}]}]},
+          {"name": "Loose", "components": [{"type": "Door"}]}]})",
+      scene);
+  ASSERT_TRUE(report.ok()) << report.text();
+  const Door* door = scene.find("B")->getComponent<Door>();
+  EXPECT_EQ(door->swing, Door::Swing::outward);
+  EXPECT_NE(scene.find("Loose"), nullptr) << "a root has no parent yet: its instances are checked";
 }
 
 TEST_F(Validation, DeepAndOddInputGivesErrorsNotCrashes) {

@@ -109,6 +109,22 @@ class Gate : public Behaviour {
   }
 };
 
+/// A door hangs in a Runner's object and finds it there at its first run; its
+/// swing is an enumeration written as a number.
+class Door final : public Behaviour {
+  SR_COMPONENT(Door, Behaviour)
+
+ public:
+  enum class Swing : std::int32_t { inward = 0, outward = 1 };
+  Swing swing = Swing::inward;
+  Ref<Runner> frame;
+
+  static void describe(TypeBuilder<Door>& type) {
+    type.field("swing", &Door::swing);
+    type.field("frame", &Door::frame).markFromParent();
+  }
+};
+
 /// A kind that cannot be made by itself; Car is one that can.
 class Vehicle : public Behaviour {
   SR_COMPONENT(Vehicle, Behaviour)
@@ -138,6 +154,7 @@ inline void registerDataTestTypes() {
   ComponentRegistry& registry = ComponentRegistry::global();
   registry.add<Runner>();
   registry.add<Gate>();
+  registry.add<Door>();
   registry.add<Vehicle>();
   registry.add<Car>();
 }
