@@ -3,6 +3,10 @@
 #include "game/flow/AlphaBarrier.h"
 #include "game/flow/DataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/gates/Gate.h"
+#include "game/gates/GateMessage.h"
+#include "game/gates/GateParent.h"
+#include "game/gates/ValueGate.h"
 #include "game/shooting/Bullet.h"
 #include "game/shooting/ObjectPooler.h"
 #include "game/shooting/ShootManager.h"
@@ -42,6 +46,10 @@ void registerGameComponents() {
   registry.add<DestroyAtCollision>();
   registry.add<UpgradeManager>();
   registry.add<LevelFillBar>();
+  registry.add<GateParent>();
+  registry.add<Gate>();
+  registry.add<ValueGate>();
+  registry.add<GateMessage>();
 }
 
 }  // namespace game

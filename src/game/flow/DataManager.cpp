@@ -5,18 +5,18 @@
 namespace game {
 
 void DataManager::describe(platform::TypeBuilder<DataManager>& type) {
-  type.field("greenGateMaterial", &DataManager::greenGateMaterial);
-  type.field("transparentGreenMaterial", &DataManager::transparentGreenMaterial);
-  type.field("redGateMaterial", &DataManager::redGateMaterial);
-  type.field("transparentRedMaterial", &DataManager::transparentRedMaterial);
-  type.field("mainCanvasTransform", &DataManager::mainCanvasTransform);
-  type.field("gateMessage", &DataManager::gateMessage);
+  type.field("greenGateMaterial", &DataManager::greenGateMaterial).markRequired();
+  type.field("transparentGreenMaterial", &DataManager::transparentGreenMaterial).markRequired();
+  type.field("redGateMaterial", &DataManager::redGateMaterial).markRequired();
+  type.field("transparentRedMaterial", &DataManager::transparentRedMaterial).markRequired();
+  type.field("mainCanvasTransform", &DataManager::mainCanvasTransform).markRequired();
+  type.field("gateMessage", &DataManager::gateMessage).markRequired();
   type.field("cubesMterials", &DataManager::cubesMterials).markRequired();
   type.field("blockStackMaterials", &DataManager::blockStackMaterials).markRequired();
   type.field("ringMaterials", &DataManager::ringMaterials);
   type.field("crackedRingMaterials", &DataManager::crackedRingMaterials);
-  type.field("multiplyGreen", &DataManager::multiplyGreen);
-  type.field("divideRed", &DataManager::divideRed);
+  type.field("multiplyGreen", &DataManager::multiplyGreen).markRequired();
+  type.field("divideRed", &DataManager::divideRed).markRequired();
 }
 
 DataManager::MaterialRef DataManager::letterMaterial(std::int32_t letterIndex) const noexcept {

@@ -122,6 +122,11 @@ class PlayerController final : public platform::Behaviour {
   // Operations on every member, in child order.
   void createLetter(std::int32_t index);
   void createLetterInChildren();
+  /// Changes every member's letter index by `updateValue` (never below 0; a
+  /// rise spins the member); the value gates' multiply and divide. `rotate`
+  /// changes nothing.
+  void amendLetterIndex(std::int32_t updateValue, bool rotate);
+  void updateLetteIndexrInChildren(std::int32_t updateValue, bool rotate);
   void updateDamageInChildren();
   void updateFireRateInChildren();
   void updateFireTypeInChildren();

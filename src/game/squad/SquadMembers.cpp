@@ -31,6 +31,17 @@ void PlayerController::createLetterInChildren() {
   });
 }
 
+void PlayerController::amendLetterIndex(std::int32_t updateValue, bool rotate) {
+  updateLetteIndexrInChildren(updateValue, rotate);
+}
+
+void PlayerController::updateLetteIndexrInChildren(std::int32_t updateValue, bool /*rotate*/) {
+  forEachMember([updateValue](ShootManager& member) {
+    member.amendIndex(updateValue, false);
+    member.enableAnimator();
+  });
+}
+
 void PlayerController::updateDamageInChildren() {
   forEachMember([](ShootManager& member) { member.updateDamage(); });
 }

@@ -1,0 +1,247 @@
+#include "game/gates/Gate.h"
+
+#include "game/flow/DataManager.h"
+#include "game/gates/GateMotion.h"
+#include "game/gates/GateParent.h"
+#include "game/gates/GateRules.h"
+#include "game/squad/PlayerController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
+#include "platform/physics/Collider.h"
+#include "platform/time/RoutineSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+using platform::Object;
+
+namespace {
+
+/// Where a gate's message sits on the main canvas, in canvas units from its anchors.
+constexpr platform::Vec2 kMessagePlace{0.0f, 450.0f};
+
+void show(const platform::Ref<Object>& picture) {
+  if (Object* object = picture.get()) {
+    object->setActive(true);
+  }
+}
+
+void write(const platform::Ref<platform::Text>& label, std::string text) {
+  if (platform::Text* shown = label.get()) {
+    shown->setText(std::move(text));
+  }
+}
+
+std::string_view textOf(const platform::Ref<platform::Text>& label) {
+  const platform::Text* shown = label.get();
+  return shown != nullptr ? std::string_view(shown->text) : std::string_view();
+}
+
+std::string_view typeLabel(Gate::gateType type) noexcept {
+  switch (type) {
+    case Gate::gateType::damage:
+      return "damage";
+    case Gate::gateType::distance:
+      return "distance";
+    case Gate::gateType::fireRate:
+      return "fireRate";
+    case Gate::gateType::shootingType:
+      break;
+  }
+  return "shootingType";
+}
+
+}  // namespace
+
+void Gate::describe(platform::TypeBuilder<Gate>& type) {
+  type.field("_gateType", &Gate::_gateType);
+  type.field("fireRateValue", &Gate::fireRateValue);
+  type.field("damageValue", &Gate::damageValue);
+  type.field("distanceValue", &Gate::distanceValue);
+  type.field("shootingTypeValue", &Gate::shootingTypeValue);
+  type.field("vText", &Gate::vText).markRequired();
+  type.field("titleText", &Gate::titleText).markRequired();
+  type.field("speed", &Gate::speed);
+  type.field("singleShotImage", &Gate::singleShotImage).markRequired();
+  type.field("dualShotImage", &Gate::dualShotImage).markRequired();
+  type.field("trippleShotImage", &Gate::trippleShotImage).markRequired();
+  type.field("gateMeshes", &Gate::gateMeshes).markRequired();
+  type.field("transparentMesh", &Gate::transparentMesh).markRequired();
+  type.field("isMoving", &Gate::isMoving);
+  type.field("gateDady", &Gate::gateDady).markFromParent();
+}
+
+std::int32_t Gate::value() const noexcept {
+  switch (_gateType) {
+    case gateType::damage:
+      return damageValue;
+    case gateType::distance:
+      return distanceValue;
+    case gateType::fireRate:
+      return fireRateValue;
+    case gateType::shootingType:
+      break;
+  }
+  return shootingTypeValue;
+}
+
+bool Gate::looksGreen() const noexcept {
+  return _gateType == gateType::shootingType ? gates::shootingTypeLooksGreen(shootingTypeValue)
+                                             : value() >= 1;
+}
+
+void Gate::onFirstRun() {
+  const Object* parent = object().parent();
+  gateDady = parent != nullptr ? parent->getComponent<GateParent>() : nullptr;
+  Init();
+  if (isMoving) {
+    moveGate(gates::drawShared(gates::kSlideSecondsMin, gates::kSlideSecondsMax));
+  }
+}
+
+void Gate::Init() {
+  if (_gateType == gateType::shootingType) {
+    write(titleText, std::string(gates::shootingTypeTitle(shootingTypeValue)));
+    show(shootingTypeValue == 1   ? singleShotImage
+         : shootingTypeValue == 2 ? dualShotImage
+                                  : trippleShotImage);
+  } else {
+    const std::string_view title = _gateType == gateType::damage     ? "Damage"
+                                   : _gateType == gateType::distance ? "Distance"
+                                                                     : "Fire Rate";
+    write(titleText, std::string(title));
+    write(vText, gates::signedValueText(value()));
+    if (platform::Text* label = vText.get()) {
+      label->object().setActive(true);
+    }
+  }
+  if (looksGreen()) {
+    applyGreenMaterial();
+  } else {
+    applyRedMaterial();
+  }
+}
+
+void Gate::applyGreenMaterial() {
+  if (const DataManager* registry = DataManager::instance.get()) {
+    gates::paint(gateMeshes, transparentMesh, registry->greenGateMaterial,
+                 registry->transparentGreenMaterial);
+  }
+}
+
+void Gate::applyRedMaterial() {
+  if (const DataManager* registry = DataManager::instance.get()) {
+    gates::paint(gateMeshes, transparentMesh, registry->redGateMaterial,
+                 registry->transparentRedMaterial);
+  }
+}
+
+void Gate::moveGate(float s) {
+  speed = s;
+  platform::startRoutine(*this, "moveGateCo", gates::slide(object(), speed));
+}
+
+void Gate::onTrigger(platform::Collider& other) {
+  const PlayerController* squad = PlayerController::instance.get();
+  if (squad == nullptr) {
+    return;
+  }
+  const Object& player = squad->object();
+  if (&other.object() != &player && !player.isAncestorOf(other.object())) {
+    return;  // a loose shooter or anything else on the track
+  }
+  GateParent* pair = gateDady.get();
+  if (pair == nullptr || pair->isUsed) {
+    return;
+  }
+  // Set within this one call: a second contact in the same step finds the pair used.
+  pair->isUsed = true;
+  applyChange();
+  showMessage();
+  traceTaken();
+  platform::startRoutine(*this, "shakeScale", gates::pulse(object()));
+}
+
+void Gate::applyChange() const {
+  PlayerController* squad = PlayerController::instance.get();
+  switch (_gateType) {
+    case gateType::fireRate:
+      squad->updateFireRate(fireRateValue);
+      break;
+    case gateType::distance:
+      squad->updateDistance(distanceValue);
+      break;
+    case gateType::damage:
+      squad->updateDamage(damageValue);
+      break;
+    case gateType::shootingType:
+      squad->updateFireType(shootingTypeValue);
+      break;
+  }
+}
+
+void Gate::showMessage() const {
+  const DataManager* registry = DataManager::instance.get();
+  const Object* original = registry != nullptr ? registry->gateMessage.get() : nullptr;
+  if (original == nullptr) {
+    return;
+  }
+  Object& message = scene().instantiate(*original);
+  message.setParent(registry->mainCanvasTransform.get(), true);
+  if (auto* place = message.getComponent<platform::RectTransform>()) {
+    place->anchoredPosition = kMessagePlace;
+  }
+  if (platform::Text* label = message.getComponent<platform::Text>()) {
+    const bool shootingType = _gateType == gateType::shootingType;
+    label->setText(shootingType ? gates::messageText(textOf(titleText))
+                                : gates::messageText(textOf(vText), textOf(titleText)));
+    // The message's colour rule differs from the look for shooting types:
+    // only a type of 2 or more is good news.
+    const bool good = shootingType ? shootingTypeValue >= 2 : value() >= 1;
+    label->setColor(good ? gates::kMessageGreen : gates::kMessageRed);
+  }
+  message.setActive(true);
+}
+
+void Gate::traceTaken() const {
+  if (!platform::tracing()) {
+    return;
+  }
+  const PlayerController& squad = *PlayerController::instance.get();
+  const std::string_view type = typeLabel(_gateType);
+  const std::string_view name = object().name();
+  const platform::Object* parent = object().parent();
+  const std::string_view pairName = parent != nullptr ? std::string_view(parent->name()) : "";
+  switch (_gateType) {
+    case gateType::fireRate:
+      platform::trace("gateTaken", {{"pair", pairName},
+                                    {"gate", name},
+                                    {"type", type},
+                                    {"value", value()},
+                                    {"fireRate", squad.fireRate}});
+      break;
+    case gateType::distance:
+      platform::trace("gateTaken", {{"pair", pairName},
+                                    {"gate", name},
+                                    {"type", type},
+                                    {"value", value()},
+                                    {"distance", squad.distance}});
+      break;
+    case gateType::damage:
+      platform::trace("gateTaken", {{"pair", pairName},
+                                    {"gate", name},
+                                    {"type", type},
+                                    {"value", value()},
+                                    {"damageBonus", squad.damageBonus}});
+      break;
+    case gateType::shootingType:
+      platform::trace("gateTaken", {{"pair", pairName},
+                                    {"gate", name},
+                                    {"type", type},
+                                    {"value", value()},
+                                    {"fireType", squad.fireType}});
+      break;
+  }
+}
+
+}  // namespace game

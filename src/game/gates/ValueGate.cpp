@@ -1,0 +1,97 @@
+#include "game/gates/ValueGate.h"
+
+#include <string>
+
+#include "game/flow/DataManager.h"
+#include "game/gates/GateMotion.h"
+#include "game/gates/GateParent.h"
+#include "game/gates/GateRules.h"
+#include "game/shooting/ShootManager.h"
+#include "game/squad/PlayerController.h"
+#include "platform/core/Object.h"
+#include "platform/core/Trace.h"
+#include "platform/time/RoutineSystem.h"
+
+namespace game {
+
+void ValueGate::describe(platform::TypeBuilder<ValueGate>& type) {
+  type.field("_gateType", &ValueGate::_gateType);
+  type.field("value", &ValueGate::value);
+  type.field("vText", &ValueGate::vText).markRequired();
+  type.field("gateMeshes", &ValueGate::gateMeshes).markRequired();
+  type.field("transparentMesh", &ValueGate::transparentMesh).markRequired();
+  type.field("gateDady", &ValueGate::gateDady).markFromParent();
+  type.field("speed", &ValueGate::speed);
+  type.field("isMoving", &ValueGate::isMoving);
+}
+
+void ValueGate::onFirstRun() {
+  const platform::Object* parent = object().parent();
+  gateDady = parent != nullptr ? parent->getComponent<GateParent>() : nullptr;
+  if (platform::Text* label = vText.get()) {
+    label->setText(gates::valueGateText(multiplies(), value));
+  }
+  if (multiplies()) {
+    applyGreenMaterial();
+  } else {
+    applyRedMaterial();
+  }
+  if (isMoving) {
+    moveGate(gates::drawShared(gates::kSlideSecondsMin, gates::kSlideSecondsMax));
+  }
+}
+
+void ValueGate::applyGreenMaterial() {
+  if (const DataManager* registry = DataManager::instance.get()) {
+    gates::paint(gateMeshes, transparentMesh, registry->greenGateMaterial, registry->multiplyGreen);
+  }
+}
+
+void ValueGate::applyRedMaterial() {
+  if (const DataManager* registry = DataManager::instance.get()) {
+    gates::paint(gateMeshes, transparentMesh, registry->redGateMaterial, registry->divideRed);
+  }
+}
+
+void ValueGate::moveGate(float s) {
+  speed = s;
+  platform::startRoutine(*this, "moveGateCo", gates::slide(object(), speed));
+}
+
+void ValueGate::onTrigger(platform::Collider& /*other*/) {
+  GateParent* pair = gateDady.get();
+  if (pair == nullptr || pair->isUsed) {
+    return;
+  }
+  pair->isUsed = true;
+  if (PlayerController* squad = PlayerController::instance.get()) {
+    squad->amendLetterIndex(gates::valueGateStep(multiplies(), value), false);
+  }
+  traceTaken();
+  platform::startRoutine(*this, "shakeScale", gates::pulse(object()));
+}
+
+void ValueGate::traceTaken() const {
+  if (!platform::tracing()) {
+    return;
+  }
+  // The members' letters after the change, in child order: "3,3,1".
+  std::string letters;
+  if (const PlayerController* squad = PlayerController::instance.get()) {
+    for (const platform::Object* child : squad->object().children()) {
+      if (const auto* member = child->getComponent<ShootManager>()) {
+        letters += letters.empty() ? "" : ",";
+        letters += std::to_string(member->letterIndex);
+      }
+    }
+  }
+  const platform::Object* parent = object().parent();
+  platform::trace("valueGateTaken", {{"pair", parent != nullptr ? std::string_view(parent->name())
+                                                                : std::string_view()},
+                                     {"gate", std::string_view(object().name())},
+                                     {"type", multiplies() ? "multiply" : "divide"},
+                                     {"value", value},
+                                     {"letters", std::string_view(letters)}});
+}
+
+}  // namespace game
