@@ -1,5 +1,6 @@
 #include "game/gates/Gate.h"
 
+#include "game/common/LabelText.h"
 #include "game/flow/DataManager.h"
 #include "game/gates/GateMotion.h"
 #include "game/gates/GateParent.h"
@@ -23,12 +24,6 @@ constexpr platform::Vec2 kMessagePlace{0.0f, 450.0f};
 void show(const platform::Ref<Object>& picture) {
   if (Object* object = picture.get()) {
     object->setActive(true);
-  }
-}
-
-void write(const platform::Ref<platform::Text>& label, std::string text) {
-  if (platform::Text* shown = label.get()) {
-    shown->setText(std::move(text));
   }
 }
 
@@ -101,7 +96,7 @@ void Gate::onFirstRun() {
 
 void Gate::Init() {
   if (_gateType == gateType::shootingType) {
-    write(titleText, std::string(gates::shootingTypeTitle(shootingTypeValue)));
+    showText(titleText, std::string(gates::shootingTypeTitle(shootingTypeValue)));
     show(shootingTypeValue == 1   ? singleShotImage
          : shootingTypeValue == 2 ? dualShotImage
                                   : trippleShotImage);
@@ -109,8 +104,8 @@ void Gate::Init() {
     const std::string_view title = _gateType == gateType::damage     ? "Damage"
                                    : _gateType == gateType::distance ? "Distance"
                                                                      : "Fire Rate";
-    write(titleText, std::string(title));
-    write(vText, gates::signedValueText(value()));
+    showText(titleText, std::string(title));
+    showText(vText, gates::signedValueText(value()));
     if (platform::Text* label = vText.get()) {
       label->object().setActive(true);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/LabelText.h"
 #include "game/flow/DataManager.h"
 #include "game/gates/GateMotion.h"
 #include "game/gates/GateParent.h"
@@ -28,9 +29,7 @@ void ValueGate::describe(platform::TypeBuilder<ValueGate>& type) {
 void ValueGate::onFirstRun() {
   const platform::Object* parent = object().parent();
   gateDady = parent != nullptr ? parent->getComponent<GateParent>() : nullptr;
-  if (platform::Text* label = vText.get()) {
-    label->setText(gates::valueGateText(multiplies(), value));
-  }
+  showText(vText, gates::valueGateText(multiplies(), value));
   if (multiplies()) {
     applyGreenMaterial();
   } else {
