@@ -5,49 +5,42 @@
 #include <sstream>
 
 #include "app/CheckLevels.h"
-#include "app/GameRuntime.h"
+#include "app/support/HeadlessRun.h"
 #include "game/gates/GateMessage.h"
 #include "game/gates/GateParent.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
-const std::filesystem::path kScenarios = std::filesystem::path(SR_SOURCE_DIR) / "tests/scenarios";
-constexpr double kFrame = 1.0 / 60.0;
+using apptest::kAssets;
+using apptest::kScenarios;
 
 /// Level 4, the gate track, run headless as `squadrun sim --set level=4` runs it.
 struct GateTrack {
-  store_test::TempFolder data;
-  app::Options options;
-  std::unique_ptr<app::GameRuntime> runtime;
+  apptest::HeadlessRun run;
 
-  explicit GateTrack(const char* script = nullptr, std::uint64_t seed = 7) {
-    platform::Input::instance().reset();
-    options.dataDir = data.path().string();
-    options.sets = {{"level", 4}};
-    options.scriptPath = script != nullptr ? (kScenarios / script).string() : std::string();
-    options.tracePath = (data.path() / "trace.jsonl").string();
-    options.seed = seed;
-    runtime = std::make_unique<app::GameRuntime>(options, kAssets);
-    EXPECT_TRUE(runtime->start());
+  explicit GateTrack(const char* script = nullptr, std::uint64_t seed = 7)
+      : run({{"level", 4}}, script != nullptr ? (kScenarios / script).string() : std::string()) {
+    run.options.tracePath = (run.data.path() / "trace.jsonl").string();
+    run.options.seed = seed;
+    run.remake();
+    EXPECT_TRUE(run.game->init());
   }
-  ~GateTrack() { platform::Input::instance().reset(); }
 
-  void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
-      runtime->frame(kFrame);
+  void play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / apptest::kFrame + 0.5); ++i) {
+      run.game->frame(apptest::kFrame);
     }
-    EXPECT_EQ(runtime->failure(), "");
+    EXPECT_EQ(run.game->failure(), "");
   }
-  platform::Scene& scene() { return *runtime->scene(); }
+  platform::Scene& scene() { return run.game->scene(); }
+  nlohmann::ordered_json dump() { return run.game->runtime().dump(false); }
 
-  /// The trace so far, each line an event; closes the trace.
+  /// The events traced so far but the volleys, in order; ends the run.
   std::vector<nlohmann::json> events() {
-    runtime = nullptr;
-    std::ifstream in(options.tracePath);
+    run.game = nullptr;  // closes the trace
+    std::ifstream in(run.options.tracePath);
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);) {
       auto event = nlohmann::json::parse(line);
@@ -69,11 +62,11 @@ int messagesOnCanvas(platform::Scene& scene) {
 
 TEST(GateTrack, TheLeftRoadAndTheRightRoadEndWithDifferentStats) {
   GateTrack left("level4-left.txt");
-  left.run(17.0);
-  const auto good = left.runtime->dump(false);
+  left.play(17.0);
+  const auto good = left.dump();
   GateTrack right("level4-right.txt");
-  right.run(17.0);
-  const auto bad = right.runtime->dump(false);
+  right.play(17.0);
+  const auto bad = right.dump();
   EXPECT_EQ(good["template"], "Levels/Level4");
   // Damage +10, fire rate +20, range +15, triple shot, x4, the sliding pair
   // (its fire rate -10 gate slides into the left road), dual shot.
@@ -109,13 +102,13 @@ TEST(GateTrack, TheLeftRoadAndTheRightRoadEndWithDifferentStats) {
 
 TEST(GateTrack, TwoMembersRunningIntoOneGateTakeItOnce) {
   GateTrack track("level4-left.txt");
-  track.run(0.1);
+  track.play(0.1);
   platform::Object* player = track.scene().find("Player");
   ASSERT_NE(player, nullptr);
   platform::Object& second = track.scene().instantiate(*player->child(0), player);
   second.transform().setLocalPosition({0.5f, 0, 0});
-  track.run(3.1);  // through the damage pair at about 3 s
-  const auto dump = track.runtime->dump(false);
+  track.play(3.1);  // through the damage pair at about 3 s
+  const auto dump = track.dump();
   ASSERT_EQ(dump["members"].size(), 2u);
   EXPECT_EQ(dump["damageBonus"], 10) << "one change of +10, not two";
   EXPECT_EQ(messagesOnCanvas(track.scene()), 1);
@@ -126,11 +119,11 @@ TEST(GateTrack, TheSlidingPairSlidesTheSameWayForTheSameLevelWhateverTheSeed) {
   const auto slides = [](std::uint64_t seed) {
     GateTrack track(nullptr, seed);
     std::vector<float> xs;
-    track.run(kFrame);  // the level's template is copied in at the first frame
+    track.play(apptest::kFrame);  // the level's template is copied in at the first frame
     platform::Object* pair = track.scene().find("MovingPair");
     EXPECT_NE(pair, nullptr);
     for (int i = 0; i < 60; ++i) {
-      track.run(0.1);
+      track.play(0.1);
       xs.push_back(pair->child(0)->transform().localPosition().x);
       xs.push_back(pair->child(1)->transform().localPosition().x);
     }

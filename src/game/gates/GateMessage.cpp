@@ -1,8 +1,8 @@
 #include "game/gates/GateMessage.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Object.h"
 #include "platform/core/Trace.h"
-#include "platform/time/Clock.h"
 #include "platform/time/RoutineSystem.h"
 #include "platform/tween/Tweens.h"
 
