@@ -1,5 +1,6 @@
 #include "game/gates/GateRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
