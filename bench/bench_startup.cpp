@@ -100,9 +100,9 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 void BM_HeadlessFirstFrame(benchmark::State& state) {
   const std::string data = dataFolder("headless");
-  // One frame of one second.
-  const std::vector<std::string> sim = {SR_SQUADRUN, "sim", "--seconds",  "1",
-                                        "--dt",      "1",   "--data-dir", data};
+  // One frame, of the longest frame time the sim takes.
+  const std::vector<std::string> sim = {SR_SQUADRUN, "sim", "--seconds",  "0.1",
+                                        "--dt",      "0.1", "--data-dir", data};
   runProgram(sim);
   double peak = 0.0;
   for (auto _ : state) {

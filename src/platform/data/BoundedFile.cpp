@@ -1,5 +1,7 @@
 #include "platform/data/BoundedFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -44,11 +46,19 @@ bool readBoundedFile(const std::filesystem::path& file, std::size_t limit, std::
     error = "cannot read " + file.string() + ": " + std::strerror(errno);
     return false;
   }
-  // Read one byte past the limit rather than trust the size told beforehand:
-  // the file may grow while it is read.
-  text.assign(limit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  const auto got = static_cast<std::size_t>(in.gcount());
+  // Read up to one byte past the limit rather than trust the size told
+  // beforehand (the file may grow while it is read), in pieces: a buffer of the
+  // limit's size for every file would cost its pages in memory and time.
+  const std::uintmax_t told = fs::file_size(file, fsError);
+  text.clear();
+  text.reserve(fsError ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(told, limit) + 1));
+  std::array<char, 16 * 1024> piece;
+  while (text.size() <= limit && in) {
+    const std::size_t want = std::min(piece.size(), limit + 1 - text.size());
+    in.read(piece.data(), static_cast<std::streamsize>(want));
+    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  const std::size_t got = text.size();
   if (in.bad()) {
     error = "cannot read " + file.string() + ": " + std::strerror(errno);
     return false;
@@ -59,7 +69,6 @@ bool readBoundedFile(const std::filesystem::path& file, std::size_t limit, std::
             ", more than any file of the game holds";
     return false;
   }
-  text.resize(got);
   return true;
 }
 
