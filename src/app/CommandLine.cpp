@@ -102,15 +102,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       o.command = Options::Command::Version;
       return parsed;
     }
-    const bool takesValue = arg == "--data-dir" || arg == "--window" || arg == "--set" ||
-                            arg == "--seconds" || arg == "--dt" || arg == "--seed" ||
-                            arg == "--script" || arg == "--scene" || arg == "--dump" ||
-                            arg == "--trace" || arg == "--screenshot" || arg == "--frames";
+    const bool takesValue = arg == "--data-dir" || arg == "--assets" || arg == "--window" ||
+                            arg == "--set" || arg == "--seconds" || arg == "--dt" ||
+                            arg == "--seed" || arg == "--script" || arg == "--scene" ||
+                            arg == "--dump" || arg == "--trace" || arg == "--screenshot" ||
+                            arg == "--frames";
     if (!takesValue && arg != "--autoplay") {
       return fail("unknown option '" + arg + "'");
     }
     // --window also sets the size of the screen a headless run lays out and screenshots.
-    const bool simOnly = arg != "--data-dir" && arg != "--window" && arg != "--frames";
+    const bool simOnly =
+        arg != "--data-dir" && arg != "--window" && arg != "--frames" && arg != "--assets";
     if (arg == "--frames" && o.command != Options::Command::Play) {
       return fail("'--frames' is an option of playing in a window");
     }
@@ -136,6 +138,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return fail("'--data-dir' needs a folder");
       }
       o.dataDir = value;
+    } else if (arg == "--assets") {
+      if (value.empty()) {
+        return fail("'--assets' needs a folder");
+      }
+      o.assetsDir = value;
     } else if (arg == "--window") {
       if (!parseWindow(value, o.windowWidth, o.windowHeight)) {
         return fail("'--window " + value + "' is not WIDTHxHEIGHT, such as 540x960");
@@ -208,9 +215,12 @@ usage:
                [--dump FILE|-] [--trace FILE] [--screenshot FILE.png]
   squadrun check-levels                               validate every level
   squadrun --help | --version
+  (every command also takes --assets DIR)
 
 options:
   --data-dir DIR     where progress is saved (default $XDG_DATA_HOME/squadrun)
+  --assets DIR       the game's assets (default $SQUADRUN_ASSETS, else "assets"
+                     beside the program, else ../share/squadrun/assets there)
   --window WxH       window size in pixels (default 540x960); for sim, the
                      screen size it lays out and screenshots
   --frames N         quit once N frames are shown (to time the start)

@@ -20,7 +20,8 @@ struct Options {
   enum class Command { Play, Sim, CheckLevels, Help, Version };
 
   Command command = Command::Play;
-  std::string dataDir;  ///< empty: $XDG_DATA_HOME/squadrun
+  std::string dataDir;    ///< empty: $XDG_DATA_HOME/squadrun
+  std::string assetsDir;  ///< empty: SQUADRUN_ASSETS, or found beside the program
   int windowWidth = 540;
   int windowHeight = 960;
 

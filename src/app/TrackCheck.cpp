@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/Object.h"
@@ -35,6 +36,17 @@ Bounds worldBounds(const platform::Collider& collider) {
   return bounds;
 }
 
+/// A length as messages show it: "2", "0.25", "1e+06".
+std::string units(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+std::string placeOf(const platform::Vec3& at) {
+  return "(" + units(at.x) + ", " + units(at.y) + ", " + units(at.z) + ")";
+}
+
 struct Findings {
   bool floorUnderStart = false;
   bool finishAhead = false;
@@ -55,9 +67,8 @@ void visit(const platform::Object& object, const platform::Vec3& start, Findings
     const float largest = std::max({extent.x, extent.y, extent.z});
     if (!std::isfinite(largest) || largest > kLargestCollider) {
       found.faults.push_back("object \"" + platform::pathOf(object) + "\": its " +
-                             std::string(component->type().name) + " spans " +
-                             std::to_string(largest) + " units, more than " +
-                             std::to_string(static_cast<int>(kLargestCollider)) +
+                             std::string(component->type().name) + " spans " + units(largest) +
+                             " units, more than " + units(kLargestCollider) +
                              " (a typing slip in its size or scale?)");
       continue;
     }
@@ -75,11 +86,6 @@ void visit(const platform::Object& object, const platform::Vec3& start, Findings
   }
 }
 
-std::string placeOf(const platform::Vec3& at) {
-  return "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) +
-         ")";
-}
-
 }  // namespace
 
 std::vector<std::string> trackFaults(const platform::Object& level,
@@ -91,7 +97,7 @@ std::vector<std::string> trackFaults(const platform::Object& level,
         "no floor under the squad's start " + placeOf(squadStart) +
         ": the squad would fall; give an object tagged \"Floor\" a solid collider whose top is "
         "at most " +
-        std::to_string(kHighestStartAboveFloor) + " below the start");
+        units(kHighestStartAboveFloor) + " below the start");
   }
   if (!found.finishAhead) {
     found.faults.push_back(

@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/AssetFolder.h"
 #include "app/CheckLevels.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
@@ -29,6 +32,20 @@ int main(int argc, char** argv) {
       options.command == app::Options::Command::Play) {
     app::quit_signals::install();
   }
+  // Found at run time, never compiled in: a program moved, installed or built
+  // from another copy of the sources reads the assets that go with it.
+  std::filesystem::path assets;
+  if (options.command == app::Options::Command::Sim ||
+      options.command == app::Options::Command::Play ||
+      options.command == app::Options::Command::CheckLevels) {
+    const app::AssetSearch search =
+        app::findAssets(options.assetsDir, std::getenv(app::kAssetsVariable), app::programFolder());
+    if (!search.ok()) {
+      platform::report(search.error);
+      return 1;
+    }
+    assets = search.found;
+  }
   switch (options.command) {
     case app::Options::Command::Help:
       std::fputs(app::helpText().c_str(), stdout);
@@ -37,9 +54,9 @@ int main(int argc, char** argv) {
       std::printf("squadrun %s\n", SR_VERSION);
       return 0;
     case app::Options::Command::CheckLevels:
-      return app::checkLevels(SR_ASSETS_DIR, std::cout);
+      return app::checkLevels(assets, std::cout);
     case app::Options::Command::Sim:
-      return app::runSim(options, SR_ASSETS_DIR);
+      return app::runSim(options, assets);
     case app::Options::Command::Play: {
       app::SdlHost host;
       std::string error;
@@ -48,14 +65,14 @@ int main(int argc, char** argv) {
         return 1;
       }
       platform::gl::GlRenderBackend::Settings settings;
-      settings.shaderDir = SR_ASSETS_DIR "/shaders";
+      settings.shaderDir = (assets / "shaders").string();
       settings.fontAtlasPath = app::fontAtlasFileOf(options).string();
       auto backend = platform::gl::GlRenderBackend::create(settings, error);
       if (backend == nullptr) {
         platform::report(error);
         return 1;
       }
-      app::GameApp game(options, std::move(backend), SR_ASSETS_DIR);
+      app::GameApp game(options, std::move(backend), assets);
       return host.run(game);
     }
   }

@@ -1,0 +1,70 @@
+#include "app/AssetFolder.h"
+
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+bool holdsAssets(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder / "scenes" / "game.json", error);
+}
+
+}  // namespace
+
+AssetSearch findAssets(const std::string& option, const char* variable,
+                       const std::filesystem::path& programDir) {
+  AssetSearch search;
+  // A folder asked for by name is the one to use, or a mistake to point out.
+  const auto asked = [&search](const std::filesystem::path& folder, const std::string& from) {
+    if (holdsAssets(folder)) {
+      search.found = folder;
+    } else {
+      search.error = "the assets folder " + folder.string() + " given by " + from +
+                     " holds no scenes/game.json";
+    }
+    return search;
+  };
+  if (!option.empty()) {
+    return asked(option, "--assets");
+  }
+  if (variable != nullptr && *variable != '\0') {
+    return asked(variable, kAssetsVariable);
+  }
+  std::vector<std::filesystem::path> places;
+  if (!programDir.empty()) {
+    places.push_back(programDir / "assets");
+    places.push_back((programDir / ".." / "share" / "squadrun" / "assets").lexically_normal());
+  }
+  for (const std::filesystem::path& place : places) {
+    if (holdsAssets(place)) {
+      search.found = place;
+      return search;
+    }
+  }
+  search.error = "cannot find the game's assets (a folder holding scenes/game.json); looked in";
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    search.error += (i == 0 ? " " : " and ") + places[i].string();
+  }
+  if (places.empty()) {
+    search.error += " no place, as the program's own folder cannot be told";
+  }
+  search.error += std::string("; give --assets DIR or set ") + kAssetsVariable;
+  return search;
+}
+
+std::filesystem::path programFolder() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) {
+    return {};
+  }
+  std::filesystem::path folder(base);
+  SDL_free(base);
+  return folder.lexically_normal();
+}
+
+}  // namespace app
