@@ -3,7 +3,8 @@
 //   simulated seconds per wall-clock second (items_per_second);
 // - Level 2, the track of targets, with the squad firing three bullets a member
 //   at the fastest rate a gate allows: logic and physics per frame (the whole
-//   frame without drawing), the worst frame, and heap allocations per steady
+//   frame without drawing, in processor time of the game's thread), the worst
+//   frame, and heap allocations per steady
 //   frame, also without the frames in which a block bursts into pieces, with
 //   the targets broken on the way;
 // - one hexagon block breaking into pieces: what a break costs at once, and
@@ -12,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +68,14 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
 
 BENCHMARK(BM_HeadlessLevelRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+/// Seconds of processor time this thread has used: frame costs that hold on a
+/// busy machine, where the wall clock also counts the other programs.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 /// Counts what the run breaks and kills.
 class Breaks final : public platform::TraceSink {
  public:
@@ -84,7 +93,6 @@ class Breaks final : public platform::TraceSink {
 };
 
 void BM_Level2TargetsAtFastestFire(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                      ("squadrun-bench-level2-" + std::to_string(::getpid()));
   app::Options options;
@@ -107,6 +115,7 @@ void BM_Level2TargetsAtFastestFire(benchmark::State& state) {
   std::uint64_t shatterFrames = 0;
   std::uint64_t allocationsOutsideShatters = 0;
   double frameSeconds = 0.0;
+  double shatterSeconds = 0.0;
   double worstFrame = 0.0;
   for (auto _ : state) {
     runtime.scenes().load(0);
@@ -121,15 +130,16 @@ void BM_Level2TargetsAtFastestFire(benchmark::State& state) {
       countingMalloc::count = 0;
       countingMalloc::on = steady;
       breaks.shattered = false;
-      const Clock::time_point start = Clock::now();
+      const double start = threadSeconds();
       runtime.frame(kFrame);
-      const double took = std::chrono::duration<double>(Clock::now() - start).count();
+      const double took = threadSeconds() - start;
       countingMalloc::on = false;
       if (steady) {
         ++steadyFrames;
         allocations += countingMalloc::count;
         if (breaks.shattered) {
           ++shatterFrames;
+          shatterSeconds += took;
         } else {
           allocationsOutsideShatters += countingMalloc::count;
         }
@@ -147,6 +157,8 @@ void BM_Level2TargetsAtFastestFire(benchmark::State& state) {
   };
   const double frames = static_cast<double>(steadyFrames);
   state.counters["logic_physics_us_per_frame"] = frameSeconds / frames * 1e6;
+  state.counters["logic_physics_us_per_frame_without_shatter"] =
+      (frameSeconds - shatterSeconds) / (frames - static_cast<double>(shatterFrames)) * 1e6;
   state.counters["worst_frame_us"] = worstFrame * 1e6;
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
   // The pieces of a burst block are new objects and meshes: the frames without one.
@@ -166,7 +178,6 @@ BENCHMARK(BM_Level2TargetsAtFastestFire)->Unit(benchmark::kMillisecond)->Iterati
 /// making the pieces and their bodies), then the frames while the pieces fall,
 /// until they remove themselves 3 s later.
 void BM_HexBlockBreak(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   platform::Scene scene;
   platform::FrameLoop loop;
   double breakSeconds = 0.0;
@@ -187,30 +198,29 @@ void BM_HexBlockBreak(benchmark::State& state) {
     auto& hex = block.addComponent<game::HexBlock>();
     hex.value = 10;
     loop.runFrame(scene, kFrame);  // its first run
-    Clock::time_point start = Clock::now();
+    double start = threadSeconds();
     for (int i = 0; i < 10; ++i) {
       loop.runFrame(scene, kFrame);
     }
-    emptyFrameSeconds += std::chrono::duration<double>(Clock::now() - start).count() / 10.0;
+    emptyFrameSeconds += (threadSeconds() - start) / 10.0;
 
     countingMalloc::count = 0;
     countingMalloc::on = true;
-    start = Clock::now();
+    start = threadSeconds();
     hex.takeDamage(10);
     loop.runFrame(scene, kFrame);  // the block goes at the end of this frame
-    breakSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    breakSeconds += (threadSeconds() - start);
     countingMalloc::on = false;
     breakAllocations += countingMalloc::count;
     pieces += scene.roots().size();
 
     countingMalloc::count = 0;
     countingMalloc::on = true;
-    start = Clock::now();
+    start = threadSeconds();
     for (int i = 0; i < kFallFrames; ++i) {
       loop.runFrame(scene, kFrame);
     }
-    fallingFrameSeconds +=
-        std::chrono::duration<double>(Clock::now() - start).count() / kFallFrames;
+    fallingFrameSeconds += (threadSeconds() - start) / kFallFrames;
     countingMalloc::on = false;
     fallingAllocations += countingMalloc::count;
   }
