@@ -43,6 +43,9 @@ void DestroyAtCollision::activateColliderDelayed(float time) {
 }
 
 void DestroyAtCollision::onCollision(const platform::Collision& collision) {
+  if (object().isDestroying()) {
+    return;  // removed already: one contact of a step is enough to tell of it
+  }
   const Object& other = *collision.other;
   for (const std::string_view spared :
        {tags::kShooter, tags::kLetter, tags::kPlayer, tags::kFloor}) {
@@ -60,7 +63,7 @@ void DestroyAtCollision::onCollision(const platform::Collision& collision) {
 }
 
 void DestroyAtCollision::onTrigger(platform::Collider& other) {
-  if (!other.object().compareTag(tags::kGate)) {
+  if (object().isDestroying() || !other.object().compareTag(tags::kGate)) {
     return;
   }
   platform::trace("looseShooterRemoved", {{"shooter", std::string_view(object().name())},
