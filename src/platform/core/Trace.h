@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -37,7 +38,10 @@ class TraceSink {
 
 namespace detail {
 inline TraceSink* traceSink = nullptr;
-}
+/// Whatever else follows the game's events (its sounds), in the order added.
+inline std::array<TraceSink*, 4> traceListeners{};
+inline bool anyTraceListener = false;
+}  // namespace detail
 
 /// Sends trace events to `sink` from now on; null stops tracing.
 inline void setTraceSink(TraceSink* sink) noexcept {
@@ -47,11 +51,46 @@ inline void setTraceSink(TraceSink* sink) noexcept {
   return detail::traceSink != nullptr;
 }
 
-/// Reports a game event ("runStarted", "volley", "levelDone") with its values.
-/// Costs one test when nobody traces.
+/// Lets `listener` hear every event besides the sink, until it is removed;
+/// false when the few places are taken. Adding one twice keeps one.
+inline bool addTraceListener(TraceSink* listener) noexcept {
+  for (TraceSink*& slot : detail::traceListeners) {
+    if (slot == listener) {
+      return true;
+    }
+  }
+  for (TraceSink*& slot : detail::traceListeners) {
+    if (slot == nullptr) {
+      slot = listener;
+      detail::anyTraceListener = true;
+      return true;
+    }
+  }
+  return false;
+}
+inline void removeTraceListener(TraceSink* listener) noexcept {
+  detail::anyTraceListener = false;
+  for (TraceSink*& slot : detail::traceListeners) {
+    if (slot == listener) {
+      slot = nullptr;
+    }
+    detail::anyTraceListener = detail::anyTraceListener || slot != nullptr;
+  }
+}
+
+/// Reports a game event ("runStarted", "volley", "levelDone") with its values,
+/// to the sink and then to every listener. Costs two tests when nobody listens.
 inline void trace(std::string_view name, std::initializer_list<TraceField> fields = {}) {
+  const std::span<const TraceField> values(fields.begin(), fields.size());
   if (detail::traceSink != nullptr) {
-    detail::traceSink->event(name, std::span<const TraceField>(fields.begin(), fields.size()));
+    detail::traceSink->event(name, values);
+  }
+  if (detail::anyTraceListener) {
+    for (TraceSink* listener : detail::traceListeners) {
+      if (listener != nullptr) {
+        listener->event(name, values);
+      }
+    }
   }
 }
 

@@ -46,4 +46,24 @@ TEST(Trace, EventsReachTheSinkOnlyWhileOneIsSet) {
             (std::vector<std::string>{"volley member=Member0 bullets=3 merge=false"}));
 }
 
+TEST(Trace, ListenersHearEveryEventBesideTheSinkUntilRemoved) {
+  Recorder sink;
+  Recorder first;
+  Recorder second;
+  setTraceSink(&sink);
+  ASSERT_TRUE(addTraceListener(&first));
+  ASSERT_TRUE(addTraceListener(&second));
+  ASSERT_TRUE(addTraceListener(&first)) << "added twice, heard once";
+  trace("merge", {{"index", 2}});
+  removeTraceListener(&first);
+  trace("jump");
+  removeTraceListener(&second);
+  setTraceSink(nullptr);
+  trace("unheard");
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{"merge index=2", "jump"}));
+  EXPECT_EQ(first.lines, (std::vector<std::string>{"merge index=2"}));
+  EXPECT_EQ(second.lines, (std::vector<std::string>{"merge index=2", "jump"}));
+  EXPECT_FALSE(tracing()) << "listeners are not a trace file";
+}
+
 }  // namespace
