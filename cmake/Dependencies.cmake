@@ -10,6 +10,9 @@ target_link_libraries(sr::bullet INTERFACE PkgConfig::BULLET)
 
 find_package(SDL2 REQUIRED)
 
+# Sound through plain OpenAL 1.1 (OpenAL Soft on Debian).
+find_package(OpenAL REQUIRED)
+
 # OpenGL ES 3.0 through the vendor-neutral dispatch library; SDL makes the
 # context (EGL underneath, loaded by SDL itself). stb_image_write writes PNGs.
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)

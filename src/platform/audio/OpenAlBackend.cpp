@@ -1,0 +1,142 @@
+#include "platform/audio/OpenAlBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cstdio>
+
+namespace platform {
+
+struct OpenAlBackend::Handles {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+};
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::open(int voices, std::string& error) {
+  auto handles = std::make_unique<Handles>();
+  handles->device = alcOpenDevice(nullptr);
+  if (handles->device == nullptr) {
+    error = "no sound device could be opened";
+    return nullptr;
+  }
+  handles->context = alcCreateContext(handles->device, nullptr);
+  if (handles->context == nullptr || alcMakeContextCurrent(handles->context) == ALC_FALSE) {
+    error = "the sound device gives no context";
+    if (handles->context != nullptr) {
+      alcDestroyContext(handles->context);
+    }
+    alcCloseDevice(handles->device);
+    return nullptr;
+  }
+  std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend(std::move(handles)));
+  const ALCchar* name = alcGetString(backend->handles_->device, ALC_DEVICE_SPECIFIER);
+  backend->deviceName_ = name != nullptr ? name : "";
+  // A device may have fewer sources than asked for: take what it gives.
+  alGetError();
+  for (int i = 0; i < voices; ++i) {
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+      break;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    backend->sources_.push_back(source);
+  }
+  if (backend->sources_.size() < 2) {
+    error = "the sound device gives too few voices";
+    return nullptr;
+  }
+  return backend;
+}
+
+OpenAlBackend::OpenAlBackend(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+
+OpenAlBackend::~OpenAlBackend() {
+  if (!sources_.empty()) {
+    alSourceStopv(static_cast<ALsizei>(sources_.size()), sources_.data());
+    alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
+  }
+  if (!buffers_.empty()) {
+    alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+  }
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(handles_->context);
+  alcCloseDevice(handles_->device);
+}
+
+void OpenAlBackend::check(const char* what) {
+  const ALenum code = alGetError();
+  if (code != AL_NO_ERROR && !reported_) {
+    reported_ = true;
+    const ALchar* text = alGetString(code);
+    std::fprintf(stderr, "squadrun: sound: %s failed (%s); some sounds may be missing\n", what,
+                 text != nullptr ? text : "unknown error");
+  }
+}
+
+void OpenAlBackend::upload(int sound, const Pcm& pcm) {
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, pcm.samples.data(),
+               static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)),
+               static_cast<ALsizei>(pcm.sampleRate));
+  check("keeping a sound");
+  // Sounds are numbered in upload order; a failed one keeps its place, silent.
+  if (static_cast<std::size_t>(sound) >= buffers_.size()) {
+    buffers_.resize(static_cast<std::size_t>(sound) + 1, 0);
+  }
+  buffers_[static_cast<std::size_t>(sound)] = buffer;
+}
+
+void OpenAlBackend::start(int voice, int sound, float gain, float pitch, bool loop) {
+  const ALuint source = sources_[static_cast<std::size_t>(voice)];
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(sound)]));
+  alSourcef(source, AL_GAIN, gain);
+  alSourcef(source, AL_PITCH, pitch);
+  alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourcePlay(source);
+  check("playing a sound");
+}
+
+void OpenAlBackend::stop(int voice) {
+  const ALuint source = sources_[static_cast<std::size_t>(voice)];
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);
+  std::erase(held_, source);
+  check("stopping a sound");
+}
+
+void OpenAlBackend::setGain(int voice, float gain) {
+  alSourcef(sources_[static_cast<std::size_t>(voice)], AL_GAIN, gain);
+}
+
+bool OpenAlBackend::playing(int voice) const {
+  ALint state = AL_STOPPED;
+  alGetSourcei(sources_[static_cast<std::size_t>(voice)], AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void OpenAlBackend::setPaused(bool paused) {
+  if (paused) {
+    held_.clear();
+    for (const ALuint source : sources_) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(source, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) {
+        held_.push_back(source);
+      }
+    }
+    if (!held_.empty()) {
+      alSourcePausev(static_cast<ALsizei>(held_.size()), held_.data());
+    }
+  } else if (!held_.empty()) {
+    alSourcePlayv(static_cast<ALsizei>(held_.size()), held_.data());
+    held_.clear();
+  }
+  check(paused ? "pausing the sound" : "resuming the sound");
+}
+
+}  // namespace platform

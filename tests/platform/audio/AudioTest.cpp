@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/NullAudioBackend.h"
+
+using namespace platform;
+
+namespace {
+
+/// A sound of `seconds` at 1000 samples a second (lengths are all the null device reads).
+Pcm lasting(double seconds) {
+  Pcm pcm;
+  pcm.sampleRate = 1000;
+  pcm.samples.assign(static_cast<std::size_t>(seconds * 1000.0), 100);
+  return pcm;
+}
+
+struct AudioMixing : testing::Test {
+  NullAudioBackend* device = nullptr;
+  std::unique_ptr<Audio> audio;
+
+  /// A music voice and `effectVoices` more.
+  void open(int effectVoices) {
+    auto backend = std::make_unique<NullAudioBackend>(effectVoices + 1);
+    device = backend.get();
+    audio = std::make_unique<Audio>(std::move(backend));
+  }
+  void SetUp() override { open(4); }
+
+  int playingCount(SoundId sound) const {
+    int n = 0;
+    for (int v = 0; v < device->voiceCount(); ++v) {
+      n += device->soundOn(v) == sound.index ? 1 : 0;
+    }
+    return n;
+  }
+  void pass(double seconds) {
+    // Frames of 1/60 s, as the game gives them.
+    for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) {
+      audio->update(1.0 / 60.0);
+    }
+  }
+};
+
+TEST_F(AudioMixing, AnEffectPlaysOnceWithItsVolumeAndPitchAndFreesItsVoice) {
+  const SoundId hit = audio->add("hit", lasting(0.2));
+  audio->play(hit, 0.5f, 2.0f);
+  ASSERT_EQ(device->starts(hit.index), 1);
+  const NullAudioBackend::Start start = device->recentStarts().back();
+  EXPECT_NE(start.voice, 0) << "voice 0 is the music's";
+  EXPECT_FLOAT_EQ(start.gain, 0.5f);
+  EXPECT_FLOAT_EQ(start.pitch, 2.0f);
+  EXPECT_FALSE(start.loop);
+  pass(0.05);
+  EXPECT_EQ(playingCount(hit), 1);
+  pass(0.1);  // twice the pitch: done after 0.1 s
+  EXPECT_EQ(playingCount(hit), 0);
+}
+
+TEST_F(AudioMixing, LimitsDropStartsTooCloseTogetherAndCutTheOldestOfTheSameEffect) {
+  const SoundId shot = audio->add("shot", lasting(1.0), {.voices = 2, .minGap = 0.05});
+  audio->play(shot);
+  audio->play(shot);  // same moment: one shot
+  EXPECT_EQ(device->starts(shot.index), 1);
+  pass(0.1);
+  audio->play(shot);
+  pass(0.1);
+  audio->play(shot);
+  EXPECT_EQ(device->starts(shot.index), 3);
+  EXPECT_EQ(playingCount(shot), 2) << "the third start took the first one's voice";
+}
+
+TEST_F(AudioMixing, WhenEveryVoicePlaysAStartTakesTheOldestOfNoHigherPriority) {
+  open(2);
+  const SoundId low = audio->add("low", lasting(5.0), {.voices = 4, .priority = 0});
+  const SoundId high = audio->add("high", lasting(5.0), {.voices = 4, .priority = 5});
+  audio->play(high);
+  pass(0.1);
+  audio->play(low);
+  pass(0.1);
+  audio->play(low);  // every voice busy: low may only take low's voice
+  EXPECT_EQ(playingCount(high), 1);
+  EXPECT_EQ(playingCount(low), 1);
+  audio->play(high);  // high takes the oldest of all, its own
+  EXPECT_EQ(playingCount(high), 1);
+  EXPECT_EQ(device->starts(high.index), 2);
+}
+
+TEST_F(AudioMixing, MusicLoopsOnItsOwnVoiceAndComesBackWhenSwitchedOnAgain) {
+  const SoundId track = audio->add("track", lasting(0.5));
+  audio->playMusic(track, 0.4f);
+  pass(2.0);
+  EXPECT_EQ(device->soundOn(0), track.index) << "the music loops";
+  audio->playMusic(track, 0.3f);
+  EXPECT_EQ(device->starts(track.index), 1) << "asked again, it goes on";
+  EXPECT_FLOAT_EQ(device->gainOf(0), 0.3f);
+
+  audio->setMusicOn(false);
+  EXPECT_EQ(device->soundOn(0), -1);
+  audio->playMusic(track);
+  EXPECT_EQ(device->soundOn(0), -1) << "music off stays silent";
+  audio->setMusicOn(true);
+  EXPECT_EQ(device->soundOn(0), track.index);
+}
+
+TEST_F(AudioMixing, EffectsOffStopsThemAndDropsNewOnesWhileTheMusicGoesOn) {
+  const SoundId track = audio->add("track", lasting(0.5));
+  const SoundId hit = audio->add("hit", lasting(1.0));
+  audio->playMusic(track);
+  audio->play(hit);
+  audio->setEffectsOn(false);
+  EXPECT_EQ(playingCount(hit), 0);
+  audio->play(hit);
+  EXPECT_EQ(device->starts(hit.index), 1);
+  EXPECT_EQ(device->soundOn(0), track.index);
+  audio->setEffectsOn(true);
+  audio->play(hit);
+  EXPECT_EQ(playingCount(hit), 1);
+}
+
+TEST_F(AudioMixing, PauseHoldsEverySoundWhereItIsAndDropsNewEffects) {
+  const SoundId track = audio->add("track", lasting(0.5));
+  const SoundId hit = audio->add("hit", lasting(0.2));
+  audio->playMusic(track);
+  audio->play(hit);
+  audio->setPaused(true);
+  EXPECT_TRUE(device->paused());
+  pass(1.0);
+  EXPECT_EQ(playingCount(hit), 1) << "held, not played on";
+  audio->play(hit);
+  EXPECT_EQ(device->starts(hit.index), 1);
+  audio->setMusicOn(false);
+  audio->setMusicOn(true);  // switched back on while paused: waits for the unpause
+  EXPECT_EQ(device->soundOn(0), -1);
+  audio->setPaused(false);
+  EXPECT_FALSE(device->paused());
+  EXPECT_EQ(device->soundOn(0), track.index);
+  pass(0.25);
+  EXPECT_EQ(playingCount(hit), 0);
+}
+
+TEST_F(AudioMixing, SoundsAreFoundByNameAndAnUnknownOneIsSilent) {
+  const SoundId a = audio->add("a", lasting(0.1));
+  EXPECT_EQ(audio->add("a", lasting(0.3)), a) << "a name given twice keeps the first";
+  EXPECT_EQ(audio->find("a"), a);
+  EXPECT_EQ(audio->nameOf(a), "a");
+  EXPECT_FALSE(audio->find("b"));
+  audio->play(audio->find("b"));
+  audio->playMusic(SoundId{});
+  EXPECT_EQ(device->totalStarts(), 0);
+}
+
+}  // namespace
