@@ -107,7 +107,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                             arg == "--seed" || arg == "--script" || arg == "--scene" ||
                             arg == "--dump" || arg == "--trace" || arg == "--screenshot" ||
                             arg == "--frames";
-    if (!takesValue && arg != "--autoplay") {
+    if (!takesValue && arg != "--autoplay" && arg != "--sound") {
       return fail("unknown option '" + arg + "'");
     }
     // --window also sets the size of the screen a headless run lays out and screenshots.
@@ -127,6 +127,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (arg == "--autoplay") {
       o.autoplay = true;
+      continue;
+    }
+    if (arg == "--sound") {
+      o.sound = true;
       continue;
     }
     if (i + 1 >= arguments.size()) {
@@ -199,6 +203,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (o.autoplay && !o.scriptPath.empty()) {
     return fail("'--script' and '--autoplay' both drive the input: choose one");
   }
+  if (o.command == Options::Command::Play) {
+    o.sound = true;
+  }
   return parsed;
 }
 
@@ -213,6 +220,7 @@ usage:
                [--seconds S] [--dt SECONDS] [--seed N]
                [--script FILE | --autoplay] [--scene FILE]
                [--dump FILE|-] [--trace FILE] [--screenshot FILE.png]
+               [--sound]
   squadrun check-levels                               validate every level
   squadrun --help | --version
   (every command also takes --assets DIR)
@@ -234,6 +242,8 @@ options:
   --dump FILE|-      write the end state as JSON ('-' for standard output)
   --trace FILE       write one JSON line per game event
   --screenshot FILE  write the last frame as PNG
+  --sound            play the sound through the sound device, at the pace of
+                     the wall clock (headless runs are silent otherwise)
 
 controls: drag a finger (or the mouse) sideways to steer; tap the buttons.
 )";

@@ -28,6 +28,11 @@ struct Options {
   // play only
   std::uint64_t framesToShow = 0;  ///< quit once this many frames are shown; 0: play on
 
+  /// Plays through the sound device: always in a window, with --sound in
+  /// sim (which then keeps pace with the wall clock, as a sound card does).
+  /// Otherwise the game's sound goes to a device that plays nothing.
+  bool sound = false;
+
   // sim only
   std::vector<std::pair<std::string, std::int32_t>> sets;  ///< store keys written before the load
   double seconds = 10.0;                                   ///< game time to run

@@ -3,6 +3,11 @@
 #include "app/GameStateDump.h"
 #include "app/Showcase.h"
 #include "game/GameComponents.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundCues.h"
+#include "game/sound/SoundSettings.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/OpenAlBackend.h"
 #include "platform/core/Report.h"
 #include "platform/core/Scene.h"
 #include "platform/data/SceneDump.h"
@@ -20,6 +25,10 @@
 namespace app {
 
 namespace {
+
+/// The music and fifteen effects at once.
+constexpr int kVoices = 16;
+constexpr float kMusicVolume = 0.45f;
 
 /// Why an output option would write over the store or its side files, or
 /// empty when none does.
@@ -78,6 +87,7 @@ GameRuntime::GameRuntime(Options options, std::filesystem::path assetsRoot)
 
 GameRuntime::~GameRuntime() {
   platform::setTraceSink(nullptr);
+  platform::removeTraceListener(cues_.get());
   // The scene goes before the store its behaviours write to.
   scenes_.reset();
 }
@@ -113,6 +123,7 @@ bool GameRuntime::start() {
       return false;
     }
   }
+  openAudio();
   if (options_.seed) {
     platform::Random::seed(static_cast<std::uint32_t>(*options_.seed));
   }
@@ -123,6 +134,8 @@ bool GameRuntime::start() {
   scenes_->setSceneSetup([this](platform::Scene& scene) {
     scene.provide(*store_);
     scene.provide(input_);
+    scene.provide(*audio_);
+    scene.provide(*rumble_);
     platform::installTimedSystems(scene);
   });
   scenes_->setScenePath(0, sceneFile());
@@ -144,6 +157,26 @@ bool GameRuntime::start() {
   return scenes_->load(0).ok();
 }
 
+void GameRuntime::openAudio() {
+  std::unique_ptr<platform::AudioBackend> backend;
+  if (options_.sound) {
+    std::string error;
+    backend = platform::OpenAlBackend::open(kVoices, error);
+    if (backend == nullptr) {
+      platform::report("no sound: " + error + "; the game plays on silently");
+    }
+  }
+  if (backend == nullptr) {
+    backend = std::make_unique<platform::NullAudioBackend>(kVoices);
+  }
+  audio_ = std::make_unique<platform::Audio>(std::move(backend));
+  game::sounds::addAll(*audio_);
+  game::settings::apply(*store_, *audio_);
+  cues_ = std::make_unique<game::SoundCuePlayer>(*audio_, *store_, *rumble_);
+  platform::addTraceListener(cues_.get());
+  audio_->playMusic(audio_->find(game::sounds::kMusic), kMusicVolume);
+}
+
 void GameRuntime::pollInput() {
   if (sources_) {
     sources_();
@@ -161,6 +194,7 @@ bool GameRuntime::pressButton(std::string_view name) {
 
 void GameRuntime::frame(double seconds) {
   scenes_->runFrame(background_ ? 0.0 : seconds);
+  audio_->update(seconds);
 }
 
 void GameRuntime::enterBackground() {
@@ -171,6 +205,7 @@ void GameRuntime::enterBackground() {
   if (platform::Scene* current = scene()) {
     current->clock().setPaused(true);
   }
+  audio_->setPaused(true);
   store_->flush();
 }
 
@@ -179,6 +214,7 @@ void GameRuntime::enterForeground() {
   if (platform::Scene* current = scene()) {
     current->clock().setPaused(false);
   }
+  audio_->setPaused(false);
 }
 
 bool GameRuntime::closeTrace(std::string& error) {

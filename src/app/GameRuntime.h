@@ -10,6 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "app/TraceFile.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Rumble.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
@@ -17,11 +19,15 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 
+namespace game {
+class SoundCuePlayer;
+}
+
 namespace app {
 
 /// Everything a run of the game needs besides a window: the settings store in
 /// the data folder, assets and templates, the scene manager with the game
-/// scene, the input, the trace. Every scene it loads is provided with the
+/// scene, the input, the trace, the sound. Every scene it loads is provided with the
 /// store, the resources and the input. The GameApp drives one of these and
 /// feeds its input.
 class GameRuntime {
@@ -36,6 +42,9 @@ class GameRuntime {
   /// already reported, when the run cannot start: among others, when the --set
   /// values cannot be saved or an output would name the store.
   bool start();
+  /// The vibration to use (a phone's); set before start. Without one the
+  /// game has none.
+  void useRumble(std::unique_ptr<platform::Rumble> rumble) noexcept { rumble_ = std::move(rumble); }
   /// Runs at the start of every frame (phase 1), before the pointer is
   /// latched: where the app delivers the input of its script or its bot.
   void setInputSources(std::function<void()> sources) { sources_ = std::move(sources); }
@@ -45,7 +54,7 @@ class GameRuntime {
   /// Clicks the button on the object with this name, as a finger would; false
   /// when the current scene has no such button.
   bool pressButton(std::string_view name);
-  /// The app left the screen: the clock stops and the store is flushed.
+  /// The app left the screen: the clock and the sound stop and the store is flushed.
   void enterBackground();
   void enterForeground();
   /// A normal end: the store is flushed.
@@ -60,6 +69,7 @@ class GameRuntime {
   [[nodiscard]] platform::Resources& resources() noexcept { return *resources_; }
   [[nodiscard]] platform::Input& input() noexcept { return input_; }
   [[nodiscard]] const Options& options() const noexcept { return options_; }
+  [[nodiscard]] platform::Audio& audio() noexcept { return *audio_; }
 
   /// The end state as JSON: time, store, the game's state and, unless left
   /// out, every object's described fields under "scene".
@@ -67,6 +77,7 @@ class GameRuntime {
 
  private:
   void pollInput();
+  void openAudio();
   [[nodiscard]] std::filesystem::path sceneFile() const;
 
   Options options_;
@@ -79,6 +90,9 @@ class GameRuntime {
   platform::Input input_;
   std::function<void()> sources_;
   std::unique_ptr<TraceFile> trace_;
+  std::unique_ptr<platform::Rumble> rumble_ = std::make_unique<platform::Rumble>();
+  std::unique_ptr<platform::Audio> audio_;
+  std::unique_ptr<game::SoundCuePlayer> cues_;
   bool background_ = false;
 };
 

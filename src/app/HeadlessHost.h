@@ -19,8 +19,9 @@ class HeadlessHost {
 
   /// Runs frames of `frameSeconds` until `seconds` of game time have passed,
   /// the app wants to quit or a quit signal came (see QuitSignals.h); then
-  /// shuts the app down.
-  static Result run(App& app, double seconds, double frameSeconds);
+  /// shuts the app down. With `paced`, each frame waits for the wall clock to
+  /// catch up (a run that plays its sound aloud); otherwise none waits.
+  static Result run(App& app, double seconds, double frameSeconds, bool paced = false);
 };
 
 }  // namespace app

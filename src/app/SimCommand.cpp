@@ -68,7 +68,7 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
 
   GameApp game(options, std::move(backend), assetsRoot);
   const HeadlessHost::Result result =
-      HeadlessHost::run(game, options.seconds, options.frameSeconds);
+      HeadlessHost::run(game, options.seconds, options.frameSeconds, options.sound);
   if (!result.initialised) {
     return 1;
   }

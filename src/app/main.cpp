@@ -12,6 +12,7 @@
 #include "app/GameRuntime.h"
 #include "app/QuitSignals.h"
 #include "app/SdlHost.h"
+#include "app/SdlRumble.h"
 #include "app/SimCommand.h"
 #include "app/TerminalReport.h"
 #include "platform/core/Report.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       app::GameApp game(options, std::move(backend), assets);
+      game.runtime().useRumble(app::SdlRumble::open());
       return host.run(game);
     }
   }

@@ -28,6 +28,8 @@ TEST(CommandLine, ReadsEveryOptionOfTheSimCommand) {
   EXPECT_EQ(o.tracePath, "t.jsonl");
   EXPECT_EQ(o.screenshotPath, "o.png");
   EXPECT_EQ(o.scenePath, "x.json");
+  EXPECT_FALSE(o.sound) << "a headless run is silent unless asked";
+  EXPECT_TRUE(parseCommandLine({"sim", "--sound"}).options.sound);
 }
 
 TEST(CommandLine, PlayAndOtherCommands) {
@@ -38,6 +40,8 @@ TEST(CommandLine, PlayAndOtherCommands) {
   EXPECT_EQ(play.options.windowHeight, 1920);
   EXPECT_EQ(play.options.framesToShow, 1u);
   EXPECT_EQ(parseCommandLine({}).options.framesToShow, 0u) << "play goes on until it is closed";
+  EXPECT_TRUE(play.options.sound) << "the window game plays its sound";
+  EXPECT_FALSE(parseCommandLine({"--sound"}).ok()) << "--sound is the sim's";
   EXPECT_EQ(parseCommandLine({}).options.command, Options::Command::Play);
   EXPECT_EQ(parseCommandLine({"--version"}).options.command, Options::Command::Version);
   EXPECT_EQ(parseCommandLine({"sim", "--help"}).options.command, Options::Command::Help);

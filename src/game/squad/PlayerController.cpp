@@ -9,6 +9,7 @@
 #include "game/shooting/ShootManager.h"
 #include "game/ui/UpgradeManager.h"
 #include "game/ui/UpgradeRules.h"
+#include "platform/core/Trace.h"
 #include "platform/random/Random.h"
 #include "platform/time/DelayedCalls.h"
 #include "platform/time/RoutineSystem.h"
@@ -144,11 +145,13 @@ void PlayerController::addMoney(std::int32_t amount) {
 platform::Routine PlayerController::addMoneyCo(std::int32_t amount) {
   // Several count-ups may run at once: each adds its own parts to the common
   // balance between waits, and each writes the total of its moment at its end.
+  std::int32_t step = 0;
   for (const std::int32_t part : DistributeInteger(amount, kCountUpSteps)) {
     co_await platform::wait(
         static_cast<double>(platform::Random::range(kCountUpWaitMin, kCountUpWaitMax)));
     moneyValue = saturatingAdd(moneyValue, part);  // a full wallet stays full
     showNumber(moneyValueText, moneyValue);
+    platform::trace("moneyStep", {{"step", step++}, {"money", moneyValue}});
   }
   progress::write(scene(), progress::kMoney, moneyValue, true);
 }

@@ -3,7 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <cstdio>
+#include "platform/core/Report.h"
 
 namespace platform {
 
@@ -71,8 +71,8 @@ void OpenAlBackend::check(const char* what) {
   if (code != AL_NO_ERROR && !reported_) {
     reported_ = true;
     const ALchar* text = alGetString(code);
-    std::fprintf(stderr, "squadrun: sound: %s failed (%s); some sounds may be missing\n", what,
-                 text != nullptr ? text : "unknown error");
+    report(std::string("sound: ") + what + " failed (" +
+           (text != nullptr ? text : "unknown error") + "); some sounds may be missing");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Object.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ bool Button::click() {
     return false;
   }
   ++clicks_;
+  trace("buttonClicked", {{"button", std::string_view(object().name())}});
   onClick.invoke();
   return true;
 }

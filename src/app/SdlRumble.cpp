@@ -1,0 +1,42 @@
+#include "app/SdlRumble.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace app {
+
+std::unique_ptr<SdlRumble> SdlRumble::open() {
+  std::unique_ptr<SdlRumble> rumble(new SdlRumble());
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    return rumble;
+  }
+  for (int i = 0; i < SDL_NumHaptics(); ++i) {
+    SDL_Haptic* haptic = SDL_HapticOpen(i);
+    if (haptic == nullptr) {
+      continue;
+    }
+    if (SDL_HapticRumbleSupported(haptic) == SDL_TRUE && SDL_HapticRumbleInit(haptic) == 0) {
+      rumble->haptic_ = haptic;
+      break;
+    }
+    SDL_HapticClose(haptic);
+  }
+  return rumble;
+}
+
+SdlRumble::~SdlRumble() {
+  if (haptic_ != nullptr) {
+    SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+  }
+  SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+void SdlRumble::play(float strength, float seconds) {
+  if (haptic_ != nullptr) {
+    SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), std::clamp(strength, 0.0f, 1.0f),
+                         static_cast<Uint32>(std::max(seconds, 0.0f) * 1000.0f));
+  }
+}
+
+}  // namespace app
