@@ -19,7 +19,9 @@
 #include "game/targets/DestroyAtCollision.h"
 #include "game/targets/Enemy.h"
 #include "game/targets/HexBlock.h"
+#include "game/ui/FirstLevelHint.h"
 #include "game/ui/LevelFillBar.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UpgradeManager.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -50,6 +52,8 @@ void registerGameComponents() {
   registry.add<Gate>();
   registry.add<ValueGate>();
   registry.add<GateMessage>();
+  registry.add<SettingsPanel>();
+  registry.add<FirstLevelHint>();
 }
 
 }  // namespace game

@@ -20,9 +20,10 @@ constexpr char32_t kLastAscii = 0x7e;
 // Beyond ASCII, what the game writes: the multiply and divide gates...
 constexpr std::array<char32_t, 2> kExtraCharacters = {0xd7, 0xf7};
 // ...and symbols for the HUD, taken when the font has them: a gem, a star, a
-// heart, a bullet, an ellipsis, a play arrow, a true minus.
-constexpr std::array<char32_t, 7> kSymbols = {0x25c6, 0x2605, 0x2665, 0x2022,
-                                              0x2026, 0x25b6, 0x2212};
+// heart, a bullet, an ellipsis, a play arrow, a true minus, and for the
+// settings and the first level's hint: a gear, a tick, a cross, a pointing hand.
+constexpr std::array<char32_t, 11> kSymbols = {0x25c6, 0x2605, 0x2665, 0x2022, 0x2026, 0x25b6,
+                                               0x2212, 0x2699, 0x2714, 0x2718, 0x261d};
 constexpr int kAtlasWidth = 512;
 constexpr int kSolidSize = 4;  // a block of texels wholly inside, for flat quads
 constexpr int kGap = 1;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+/// The settings behind the gear on the start screen: sound, music and, where
+/// the platform can vibrate, vibration. Each switch is stored and flushed the
+/// moment it changes and takes effect at once. The gear shows while the start
+/// button does and the panel is closed; the panel lies over everything below
+/// it, so a press meant for a switch never starts the run.
+class SettingsPanel final : public platform::Behaviour {
+  SR_COMPONENT(SettingsPanel, platform::Behaviour)
+
+ public:
+  platform::Ref<platform::Object> gearButton;
+  /// The start screen's start button: the gear shows only beside it.
+  platform::Ref<platform::Object> startButton;
+  /// The panel itself, inactive until the gear is pressed.
+  platform::Ref<platform::Object> panel;
+  platform::Ref<platform::Text> soundText;
+  platform::Ref<platform::Text> musicText;
+  platform::Ref<platform::Text> vibrationText;
+  /// The vibration switch, hidden where the platform has no vibration.
+  platform::Ref<platform::Object> vibrationButton;
+
+  static void describe(platform::TypeBuilder<SettingsPanel>& type);
+
+  void open();
+  void close();
+  void toggleSound();
+  void toggleMusic();
+  void toggleVibration();
+
+ protected:
+  void onFirstRun() override;
+  void onFrame() override;
+
+ private:
+  void toggle(std::string_view key);
+  void showSwitches();
+};
+
+}  // namespace game

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundSettings.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Scene.h"
+#include "platform/data/ObjectPath.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/store/SqliteSettingsStore.h"
+#include "platform/store/support/TempFolder.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+constexpr double kFrame = 1.0 / 60.0;
+
+/// The game scene headless with the device that plays nothing, as tests and
+/// `squadrun sim` run it.
+class GameSound : public ::testing::Test {
+ protected:
+  void TearDown() override { close(); }
+
+  void open(int width = 540, int height = 960) {
+    close();
+    app::Options options;
+    options.dataDir = data.path().string();
+    options.windowWidth = width;
+    options.windowHeight = height;
+    game = std::make_unique<app::GameApp>(options, nullptr, kAssets);
+    ASSERT_TRUE(game->init());
+    device = dynamic_cast<platform::NullAudioBackend*>(&game->runtime().audio().backend());
+    ASSERT_NE(device, nullptr) << "headless runs play on the null device";
+    frames(2);
+  }
+  void close() {
+    if (game != nullptr) {
+      game->shutdown();
+      game.reset();
+    }
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      game->frame(kFrame);
+    }
+  }
+  bool press(const char* name) {
+    const bool found = platform::UiSystem::of(game->scene()).pressByName(name);
+    frames(1);
+    return found;
+  }
+  int starts(std::string_view sound) {
+    return device->starts(game->runtime().audio().find(sound).index);
+  }
+  platform::Object& object(const char* path) {
+    const platform::PathLookup found = platform::findByPath(game->scene().roots(), path);
+    if (found.object == nullptr) {
+      ADD_FAILURE() << path << ": " << found.error;
+      std::abort();  // the scene lost an object every check below needs
+    }
+    return *found.object;
+  }
+  std::string label(const char* path) {
+    const platform::Text* text = object(path).getComponent<platform::Text>();
+    return text != nullptr ? text->text : "";
+  }
+  void drag(float fromX, float toX, float y) {
+    auto at = [&](app::AppEvent::Kind kind, float x) {
+      app::AppEvent e;
+      e.kind = kind;
+      e.finger = true;
+      e.x = x;
+      e.y = y;
+      game->event(e);
+      frames(1);
+    };
+    at(app::AppEvent::Kind::PointerDown, fromX);
+    for (int i = 1; i <= 5; ++i) {
+      at(app::AppEvent::Kind::PointerMove, fromX + (toX - fromX) * static_cast<float>(i) / 5.0f);
+    }
+    at(app::AppEvent::Kind::PointerUp, toX);
+  }
+
+  store_test::TempFolder data;
+  std::unique_ptr<app::GameApp> game;
+  platform::NullAudioBackend* device = nullptr;
+};
+
+TEST_F(GameSound, TheMusicLoopsFromTheStartAndVolleysAndButtonsSound) {
+  open();
+  const platform::SoundId music = game->runtime().audio().find(game::sounds::kMusic);
+  EXPECT_EQ(device->soundOn(0), music.index);
+  EXPECT_EQ(starts(game::sounds::kShot), 0) << "the squad waits on the start screen";
+  ASSERT_TRUE(press("StartButton"));
+  EXPECT_EQ(starts(game::sounds::kButton), 1);
+  frames(120);
+  EXPECT_GT(starts(game::sounds::kShot), 1) << "every volley is heard";
+  EXPECT_EQ(device->soundOn(0), music.index);
+}
+
+TEST_F(GameSound, MutingInTheSettingsSilencesTheGameAndSurvivesARestart) {
+  open();
+  EXPECT_FALSE(object("Canvas/SafeArea/Settings/SettingsPanel").activeSelf());
+  ASSERT_TRUE(press("GearButton"));
+  EXPECT_TRUE(object("Canvas/SafeArea/Settings/SettingsPanel").activeInHierarchy());
+  EXPECT_FALSE(object("Canvas/SafeArea/Settings/GearButton").activeSelf());
+  EXPECT_EQ(label("Canvas/SafeArea/Settings/SettingsPanel/Box/SoundButton/Label"),
+            "SOUND  \u2714 ON");
+  EXPECT_FALSE(object("Canvas/SafeArea/Settings/SettingsPanel/Box/VibrationButton").activeSelf())
+      << "no vibration headless";
+
+  ASSERT_TRUE(press("SoundButton"));
+  ASSERT_TRUE(press("MusicButton"));
+  EXPECT_EQ(label("Canvas/SafeArea/Settings/SettingsPanel/Box/SoundButton/Label"),
+            "SOUND  \u2718 OFF");
+  EXPECT_EQ(label("Canvas/SafeArea/Settings/SettingsPanel/Box/MusicButton/Label"),
+            "MUSIC  \u2718 OFF");
+  EXPECT_EQ(device->soundOn(0), -1) << "the music stops at once";
+  {
+    // What a restart finds even if the app dies right now.
+    auto reopened = platform::SqliteSettingsStore::open(data.path());
+    EXPECT_EQ(reopened->getInt(game::settings::kSound, -1), 0);
+    EXPECT_EQ(reopened->getInt(game::settings::kMusic, -1), 0);
+  }
+  ASSERT_TRUE(press("CloseButton"));
+  EXPECT_FALSE(object("Canvas/SafeArea/Settings/SettingsPanel").activeSelf());
+  EXPECT_TRUE(object("Canvas/SafeArea/Settings/GearButton").activeSelf());
+
+  open();
+  EXPECT_FALSE(game->runtime().audio().effectsOn());
+  EXPECT_EQ(device->soundOn(0), -1);
+  ASSERT_TRUE(press("StartButton"));
+  frames(120);
+  EXPECT_EQ(device->totalStarts(), 0) << "muted, nothing plays";
+  EXPECT_FALSE(object("Canvas/SafeArea/Settings/GearButton").activeSelf())
+      << "the gear goes with the start screen";
+}
+
+TEST_F(GameSound, TheSoundHoldsInTheBackgroundUntilThePlayerGoesOn) {
+  open();
+  ASSERT_TRUE(press("StartButton"));
+  frames(30);
+  game->event({app::AppEvent::Kind::Background});
+  EXPECT_TRUE(device->paused());
+  const int before = device->totalStarts();
+  game->event({app::AppEvent::Kind::Foreground});
+  frames(60);
+  EXPECT_TRUE(device->paused()) << "still paused under the overlay";
+  EXPECT_EQ(device->totalStarts(), before);
+  ASSERT_TRUE(press("ResumeButton"));
+  EXPECT_FALSE(device->paused());
+  frames(60);
+  EXPECT_GT(device->totalStarts(), before) << "the volleys are heard again";
+}
+
+TEST_F(GameSound, TheHintShowsOnTheFirstLevelUntilTheFirstDrag) {
+  open();
+  platform::Object& hint = object("Canvas/SafeArea/FirstLevelHint");
+  EXPECT_TRUE(hint.activeInHierarchy());
+  platform::Object& hand = object("Canvas/SafeArea/FirstLevelHint/Hand");
+  const float x0 = hand.getComponent<platform::RectTransform>()->anchoredPosition.x;
+  frames(20);
+  EXPECT_NE(hand.getComponent<platform::RectTransform>()->anchoredPosition.x, x0)
+      << "the hand slides";
+  ASSERT_TRUE(press("StartButton"));
+  frames(10);
+  EXPECT_TRUE(hint.activeInHierarchy()) << "a tap is not a drag";
+  drag(270.0f, 380.0f, 700.0f);
+  EXPECT_FALSE(hint.activeInHierarchy());
+}
+
+TEST_F(GameSound, TheHintIsGoneOnceALevelHasBeenWon) {
+  {
+    auto store = platform::SqliteSettingsStore::open(data.path());
+    store->setInt("level", 28);  // level 27 was won
+    store->flush();
+  }
+  open();
+  EXPECT_FALSE(object("Canvas/SafeArea/FirstLevelHint").activeInHierarchy());
+}
+
+/// Every button the player needs is large, inside the screen, and the start
+/// screen's lie below the squad's feet, at both the common phone shapes.
+TEST_F(GameSound, TheStartScreenAndPanelsLeaveTheSquadFreeAndTheirButtonsLarge) {
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    open(width, height);
+    // The end panels as they appear: open, and at full scale.
+    for (const char* panel : {"Canvas/SafeArea/FailPanel", "Canvas/SafeArea/WinPanel"}) {
+      object(panel).setActive(true);
+      object(panel).transform().setLocalScale(platform::Vec3(1.0f));
+    }
+    const platform::Screen& screen = game->runtime().input().screen();
+    platform::UiLayout layout;
+    layout.build(game->scene(), screen);
+    auto rectOf = [&](const char* path) {
+      const platform::UiElement* element = layout.find(object(path));
+      EXPECT_NE(element, nullptr) << path;
+      return element != nullptr ? platform::UiLayout::screenRect(*element) : platform::UiRect{};
+    };
+    const float pixelsPerDp = static_cast<float>(screen.width) / 360.0f;
+    for (const char* path :
+         {"Canvas/SafeArea/StartButton", "Canvas/SafeArea/Settings/GearButton",
+          "Canvas/SafeArea/FailPanel/RetryButton", "Canvas/SafeArea/WinPanel/NextButton"}) {
+      const platform::UiRect r = rectOf(path);
+      EXPECT_GE(r.size().x, 48.0f * pixelsPerDp) << path;
+      EXPECT_GE(r.size().y, 48.0f * pixelsPerDp) << path;
+      EXPECT_GE(r.min.x, 0.0f) << path;
+      EXPECT_LE(r.max.x, static_cast<float>(screen.width)) << path;
+      EXPECT_LE(r.max.y, static_cast<float>(screen.height)) << path;
+      EXPECT_GE(r.min.y, 0.0f) << path;
+    }
+    // The lead member's feet on the screen.
+    const platform::Camera* camera = platform::Camera::main(game->scene());
+    ASSERT_NE(camera, nullptr);
+    const platform::Vec3 feet = object("Player").transform().position();
+    const platform::Vec3 seen = camera->worldToViewportPoint(
+        feet, static_cast<float>(screen.width) / static_cast<float>(screen.height));
+    const float feetY = seen.y * static_cast<float>(screen.height);
+    for (const char* path : {"Canvas/SafeArea/StartButton", "Canvas/SafeArea/FirstLevelHint"}) {
+      EXPECT_LT(rectOf(path).max.y, feetY) << path << " stays below the squad";
+    }
+    // And in the thumb's reach: the lower third.
+    EXPECT_LT(rectOf("Canvas/SafeArea/StartButton").max.y,
+              static_cast<float>(screen.height) / 3.0f);
+    EXPECT_LT(rectOf("Canvas/SafeArea/FailPanel/RetryButton").max.y,
+              static_cast<float>(screen.height) / 3.0f);
+  }
+}
+
+}  // namespace
