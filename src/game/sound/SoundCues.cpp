@@ -10,7 +10,8 @@ namespace {
 
 using namespace sounds;
 
-// Events the game reports today: volley, buttonClicked, moneyStep, levelDone,
+// Events the game reports today: volley, bulletHit, blockBroken, enemyDied,
+// looseShooterRemoved, purchase, buttonClicked, moneyStep, levelDone and
 // levelFailed. The others sound from the moment the game reports them.
 constexpr SoundCue kCues[] = {
     {.event = "volley", .sound = kShot, .volume = 0.35f, .pitchSpread = 0.08f},
@@ -25,6 +26,8 @@ constexpr SoundCue kCues[] = {
     {.event = "bulletHit", .sound = kHit, .volume = 0.3f, .pitchSpread = 0.1f},
     {.event = "blockBroken", .sound = kBlockBreak, .volume = 0.6f, .pitchSpread = 0.1f},
     {.event = "enemyDied", .sound = kBlockBreak, .volume = 0.6f, .pitchSpread = 0.05f},
+    {.event = "looseShooterRemoved", .sound = kPunch, .volume = 0.4f, .pitchSpread = 0.1f},
+    {.event = "purchase", .sound = kCoinTick, .volume = 0.7f, .pitchSpread = 0.02f},
     {.event = "merge", .sound = kMerge, .volume = 0.7f},
     {.event = "punch", .sound = kPunch, .volume = 0.7f, .pitchSpread = 0.05f},
     {.event = "knockOut",

@@ -47,8 +47,10 @@ inline bool anyTraceListener = false;
 inline void setTraceSink(TraceSink* sink) noexcept {
   detail::traceSink = sink;
 }
+/// Whether anything hears trace events: the sink or a listener. Work done
+/// only to report an event can be skipped when nothing does.
 [[nodiscard]] inline bool tracing() noexcept {
-  return detail::traceSink != nullptr;
+  return detail::traceSink != nullptr || detail::anyTraceListener;
 }
 
 /// Lets `listener` hear every event besides the sink, until it is removed;

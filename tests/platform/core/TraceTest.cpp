@@ -50,8 +50,9 @@ TEST(Trace, ListenersHearEveryEventBesideTheSinkUntilRemoved) {
   Recorder sink;
   Recorder first;
   Recorder second;
-  setTraceSink(&sink);
   ASSERT_TRUE(addTraceListener(&first));
+  EXPECT_TRUE(tracing()) << "a listener alone hears the game";
+  setTraceSink(&sink);
   ASSERT_TRUE(addTraceListener(&second));
   ASSERT_TRUE(addTraceListener(&first)) << "added twice, heard once";
   trace("merge", {{"index", 2}});
@@ -63,7 +64,7 @@ TEST(Trace, ListenersHearEveryEventBesideTheSinkUntilRemoved) {
   EXPECT_EQ(sink.lines, (std::vector<std::string>{"merge index=2", "jump"}));
   EXPECT_EQ(first.lines, (std::vector<std::string>{"merge index=2"}));
   EXPECT_EQ(second.lines, (std::vector<std::string>{"merge index=2", "jump"}));
-  EXPECT_FALSE(tracing()) << "listeners are not a trace file";
+  EXPECT_FALSE(tracing()) << "nothing hears any more";
 }
 
 }  // namespace
