@@ -11,8 +11,8 @@ namespace {
 using namespace sounds;
 
 // Events the game reports today: volley, bulletHit, blockBroken, enemyDied,
-// looseShooterRemoved, purchase, buttonClicked, moneyStep, levelDone and
-// levelFailed. The others sound from the moment the game reports them.
+// looseShooterRemoved, gateTaken, valueGateTaken, purchase, buttonClicked,
+// moneyStep, levelDone and levelFailed. The others sound from the moment the game reports them.
 constexpr SoundCue kCues[] = {
     {.event = "volley", .sound = kShot, .volume = 0.35f, .pitchSpread = 0.08f},
     {.event = "buttonClicked", .sound = kButton, .volume = 0.6f},
@@ -39,13 +39,14 @@ constexpr SoundCue kCues[] = {
     {.event = "gateTaken",
      .sound = kGateGood,
      .volume = 0.7f,
-     .choice = "good",
+     .choice = "value",
      .otherwise = kGateBad},
     {.event = "valueGateTaken",
      .sound = kGateGood,
      .volume = 0.7f,
-     .choice = "good",
-     .otherwise = kGateBad},
+     .choice = "type",
+     .otherwise = kGateBad,
+     .badText = "divide"},
     {.event = "checkpoint",
      .sound = kCheckpointPass,
      .volume = 0.7f,
@@ -65,6 +66,21 @@ const platform::TraceField* findField(std::span<const platform::TraceField> fiel
     }
   }
   return nullptr;
+}
+
+/// Whether the event's choice field says the turn went badly.
+bool wentBadly(const SoundCue& cue, const platform::TraceField& f) noexcept {
+  switch (f.kind) {
+    case platform::TraceField::Kind::Bool:
+      return !f.b;
+    case platform::TraceField::Kind::Int:
+      return f.i < 1;
+    case platform::TraceField::Kind::Float:
+      return f.f < 1.0;
+    case platform::TraceField::Kind::Text:
+      return !cue.badText.empty() && f.s == cue.badText;
+  }
+  return false;
 }
 
 }  // namespace
@@ -101,7 +117,7 @@ void SoundCuePlayer::event(std::string_view name, std::span<const platform::Trac
     platform::SoundId sound = resolved_[i].sound;
     if (!cue.choice.empty()) {
       const platform::TraceField* choice = findField(fields, cue.choice);
-      if (choice != nullptr && choice->kind == platform::TraceField::Kind::Bool && !choice->b) {
+      if (choice != nullptr && wentBadly(cue, *choice)) {
         sound = resolved_[i].otherwise;
       }
     }

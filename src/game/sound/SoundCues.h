@@ -22,9 +22,12 @@ struct SoundCue {
   float volume = 1.0f;
   /// Each play's pitch is 1 plus or minus up to this.
   float pitchSpread = 0.0f;
-  /// A yes-or-no field of the event ("good") that, when false, plays `otherwise`.
+  /// A field of the event that tells a good turn from a bad one, which plays
+  /// `otherwise`: a yes-or-no field that is false, a number below 1 (a gate's
+  /// change), or a text equal to `badText` ("divide").
   std::string_view choice{};
   std::string_view otherwise{};
+  std::string_view badText{};
   /// A whole-number field ("step") that raises the pitch by `pitchRise` per unit.
   std::string_view pitchField{};
   float pitchRise = 0.0f;
