@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundSettings.h"
@@ -140,6 +141,15 @@ TEST_F(GameSound, MutingInTheSettingsSilencesTheGameAndSurvivesARestart) {
   EXPECT_EQ(device->totalStarts(), 0) << "muted, nothing plays";
   EXPECT_FALSE(object("Canvas/SafeArea/Settings/GearButton").activeSelf())
       << "the gear goes with the start screen";
+}
+
+TEST(GameSoundSettings, TheirKeysAreKeysAToolMaySet) {
+  for (const std::string_view key :
+       {game::settings::kSound, game::settings::kMusic, game::settings::kVibration}) {
+    const app::ParsedCommandLine parsed =
+        app::parseCommandLine({"sim", "--set", std::string(key) + "=0"});
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+  }
 }
 
 TEST_F(GameSound, TheSoundHoldsInTheBackgroundUntilThePlayerGoesOn) {

@@ -36,6 +36,8 @@ void SettingsPanel::describe(platform::TypeBuilder<SettingsPanel>& type) {
   type.field("musicText", &SettingsPanel::musicText).markRequired();
   type.field("vibrationText", &SettingsPanel::vibrationText).markRequired();
   type.field("vibrationButton", &SettingsPanel::vibrationButton).markRequired();
+  type.field("box", &SettingsPanel::box).markRequired();
+  type.field("rowHeight", &SettingsPanel::rowHeight);
   type.operation("open", &SettingsPanel::open);
   type.operation("close", &SettingsPanel::close);
   type.operation("toggleSound", &SettingsPanel::toggleSound);
@@ -44,8 +46,12 @@ void SettingsPanel::describe(platform::TypeBuilder<SettingsPanel>& type) {
 }
 
 void SettingsPanel::onFirstRun() {
+  const bool canVibrate = rumbleOf(scene()) != nullptr;
   if (platform::Object* vibration = vibrationButton.get()) {
-    vibration->setActive(rumbleOf(scene()) != nullptr);
+    vibration->setActive(canVibrate);
+  }
+  if (platform::RectTransform* r = box.get(); r != nullptr && !canVibrate) {
+    r->sizeDelta.y -= rowHeight;  // no gap where the switch would be
   }
   showSwitches();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -27,6 +28,11 @@ class SettingsPanel final : public platform::Behaviour {
   platform::Ref<platform::Text> vibrationText;
   /// The vibration switch, hidden where the platform has no vibration.
   platform::Ref<platform::Object> vibrationButton;
+  /// The panel's box, which loses the vibration switch's row when it is
+  /// hidden (its switches hang from its top, its button sits at its bottom).
+  platform::Ref<platform::RectTransform> box;
+  /// The height of one switch's row, in canvas units.
+  float rowHeight = 180.0f;
 
   static void describe(platform::TypeBuilder<SettingsPanel>& type);
 

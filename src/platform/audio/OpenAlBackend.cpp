@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+
 #include "platform/core/Report.h"
 
 namespace platform {
@@ -13,6 +15,9 @@ struct OpenAlBackend::Handles {
 };
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(int voices, std::string& error) {
+  // OpenAL Soft writes its own lines about every device it tries; the game
+  // says what matters once. A log level the player set is kept.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   auto handles = std::make_unique<Handles>();
   handles->device = alcOpenDevice(nullptr);
   if (handles->device == nullptr) {
