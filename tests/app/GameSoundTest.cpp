@@ -195,8 +195,13 @@ TEST_F(GameSound, TheHintIsGoneOnceALevelHasBeenWon) {
   EXPECT_FALSE(object("Canvas/SafeArea/FirstLevelHint").activeInHierarchy());
 }
 
-/// Every button the player needs is large, inside the screen, and the start
-/// screen's lie below the squad's feet, at both the common phone shapes.
+bool overlap(const platform::UiRect& a, const platform::UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+/// Every button the player needs is large and inside the screen, and the start
+/// screen's leave the squad, the shop's cards and each other free, at both the
+/// common phone shapes.
 TEST_F(GameSound, TheStartScreenAndPanelsLeaveTheSquadFreeAndTheirButtonsLarge) {
   for (const auto& [width, height] : {std::pair{540, 960}, std::pair{540, 1170}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
@@ -232,15 +237,46 @@ TEST_F(GameSound, TheStartScreenAndPanelsLeaveTheSquadFreeAndTheirButtonsLarge) 
     const platform::Vec3 feet = object("Player").transform().position();
     const platform::Vec3 seen = camera->worldToViewportPoint(
         feet, static_cast<float>(screen.width) / static_cast<float>(screen.height));
+    const float feetX = seen.x * static_cast<float>(screen.width);
     const float feetY = seen.y * static_cast<float>(screen.height);
-    for (const char* path : {"Canvas/SafeArea/StartButton", "Canvas/SafeArea/FirstLevelHint"}) {
-      EXPECT_LT(rectOf(path).max.y, feetY) << path << " stays below the squad";
-    }
+    EXPECT_LT(rectOf("Canvas/SafeArea/FirstLevelHint").max.y, feetY)
+        << "the hint is below the squad";
+    const platform::UiRect start = rectOf("Canvas/SafeArea/StartButton");
+    const float memberHalfWidth = 0.08f * static_cast<float>(screen.width);
+    EXPECT_TRUE(start.max.y < feetY || start.min.x > feetX + memberHalfWidth ||
+                start.max.x < feetX - memberHalfWidth)
+        << "the start button is below or beside the squad";
+    EXPECT_FALSE(overlap(start, rectOf("Canvas/SafeArea/FirstLevelHint")));
+    EXPECT_FALSE(overlap(start, rectOf("Canvas/SafeArea/Settings/GearButton")));
     // And in the thumb's reach: the lower third.
-    EXPECT_LT(rectOf("Canvas/SafeArea/StartButton").max.y,
+    EXPECT_LT(rectOf("Canvas/SafeArea/StartButton").center().y,
               static_cast<float>(screen.height) / 3.0f);
     EXPECT_LT(rectOf("Canvas/SafeArea/FailPanel/RetryButton").max.y,
               static_cast<float>(screen.height) / 3.0f);
+
+    // From level 2 on the shop's cards share the lower third.
+    close();
+    {
+      auto store = platform::SqliteSettingsStore::open(data.path());
+      store->setInt("level", 2);
+      store->flush();
+    }
+    open(width, height);
+    platform::UiLayout shop;
+    shop.build(game->scene(), game->runtime().input().screen());
+    const platform::UiElement* cards = shop.find(object("Canvas/SafeArea/ShopCards"));
+    const platform::UiElement* button = shop.find(object("Canvas/SafeArea/StartButton"));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(
+        overlap(platform::UiLayout::screenRect(*cards), platform::UiLayout::screenRect(*button)))
+        << "the start button leaves the shop's cards free";
+    close();
+    {
+      auto store = platform::SqliteSettingsStore::open(data.path());
+      store->setInt("level", 1);
+      store->flush();
+    }
   }
 }
 

@@ -23,11 +23,11 @@ struct Touch {
   float y;
 };
 
-// A tap on the start button (in the lower third), then a drag to the right,
-// held, and let go.
+// A tap on the start button (in the lower third, under a right thumb), then a
+// drag to the right, held, and let go.
 const std::vector<Touch> kTouches = {
-    {0.5, app::AppEvent::Kind::PointerDown, 0.50f, 0.24f},
-    {0.6, app::AppEvent::Kind::PointerUp, 0.50f, 0.24f},
+    {0.5, app::AppEvent::Kind::PointerDown, 0.80f, 0.33f},
+    {0.6, app::AppEvent::Kind::PointerUp, 0.80f, 0.33f},
     {1.0, app::AppEvent::Kind::PointerDown, 0.50f, 0.20f},
     {1.1, app::AppEvent::Kind::PointerMove, 0.60f, 0.20f},
     {1.2, app::AppEvent::Kind::PointerMove, 0.75f, 0.20f},
