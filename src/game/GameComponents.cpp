@@ -16,6 +16,7 @@
 #include "game/squad/PlayerController.h"
 #include "game/targets/BlockSetup.h"
 #include "game/targets/BlockStack.h"
+#include "game/targets/CheckPoint.h"
 #include "game/targets/DestroyAtCollision.h"
 #include "game/targets/Enemy.h"
 #include "game/targets/HexBlock.h"
@@ -46,6 +47,7 @@ void registerGameComponents() {
   registry.add<BlockStack>();
   registry.add<BlockSetup>();
   registry.add<DestroyAtCollision>();
+  registry.add<CheckPoint>();
   registry.add<UpgradeManager>();
   registry.add<LevelFillBar>();
   registry.add<GateParent>();

@@ -10,6 +10,7 @@
 #include "game/ui/UpgradeManager.h"
 #include "game/ui/UpgradeRules.h"
 #include "platform/core/Trace.h"
+#include "platform/physics/Collider.h"
 #include "platform/random/Random.h"
 #include "platform/time/DelayedCalls.h"
 #include "platform/time/RoutineSystem.h"
@@ -63,6 +64,19 @@ void PlayerController::describe(platform::TypeBuilder<PlayerController>& type) {
   type.field("isJumping", &PlayerController::isJumping);
   type.field("finalJumpPos", &PlayerController::finalJumpPos);
   type.field("finalJumpStart", &PlayerController::finalJumpStart);
+  type.check([](const PlayerController& squad, platform::DataCheck& faults) {
+    // Contacts name the touching member as the parent of the member's collider.
+    for (const platform::Object* member : squad.object().children()) {
+      const std::string name = "\"" + member->name() + "\"";
+      if (member->getComponent<ShootManager>() == nullptr) {
+        faults.fail("members", "the squad member " + name + " needs a ShootManager");
+      }
+      if (member->getComponent<platform::Collider>() != nullptr) {
+        faults.fail("members", "the squad member " + name +
+                                   " carries its collider itself: put it on a child of the member");
+      }
+    }
+  });
 }
 
 void PlayerController::onCreate() {

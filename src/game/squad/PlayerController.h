@@ -140,6 +140,27 @@ class PlayerController final : public platform::Behaviour {
   /// finish, failed before it.
   void checkGameOver();
 
+  // Formation and merging.
+  /// The loose shooter `newKid` touched the member `oldKid`: with the same
+  /// letter it merges into the lead member; with another it is punched away
+  /// and, from letter index 1 up, leaves a copy one letter lower that slides
+  /// ahead into the squad's path. Nothing happens for an object that already
+  /// hangs under the player.
+  void addNewChild(platform::Object& newKid, platform::Object& oldKid);
+  /// Absorbs one newcomer into whatever member leads one frame later; the
+  /// lead rises one letter with its merge effects.
+  platform::Routine mergeLetters(platform::Ref<platform::Object> newKid);
+  /// Knocks the member `sht` out: it stays behind, idle and silent, and goes
+  /// 5 s later (after the finish it stays). `by` names what knocked it out,
+  /// for the trace. An object that is not a member is left alone; the game
+  /// over test runs either way.
+  void deleteShooter(platform::Object& sht, std::string_view by = {});
+
+  // Contacts.
+  /// Sorts a collision of a member's collider with the track by the other
+  /// object's tag.
+  void onCollision(const platform::Collision& collision) override;
+
  protected:
   void onCreate() override;
   void onFirstRun() override;
@@ -150,6 +171,8 @@ class PlayerController final : public platform::Behaviour {
   [[nodiscard]] GameManager* levelController() const noexcept;
   template <class F>
   void forEachMember(F action) const;
+  void leaveSplitCopy(platform::Object& newKid);
+  void punchAway(platform::Object& newKid);
 };
 
 }  // namespace game

@@ -188,12 +188,12 @@ TEST_F(Shooter, FiresAVolleyPerIntervalRoundedUpToWholeFrames) {
     lastActive = active;
   }
   EXPECT_EQ(volleyFrames, (std::vector<int>{7, 14, 21}));
-  EXPECT_EQ(world.pool->pooledObjects().size(), 3u + 5u) << "bullets come from the pool only";
+  EXPECT_EQ(world.pool->pooledObjects().size(), 3u + 6u) << "bullets come from the pool only";
 
   // Every bullet is in flight: the next volley skips the turret.
   world.frames(7);
   EXPECT_EQ(world.activeBullets(), 3);
-  EXPECT_EQ(world.pool->pooledObjects().size(), 3u + 5u);
+  EXPECT_EQ(world.pool->pooledObjects().size(), 3u + 6u);
   platform::setTraceSink(nullptr);
   using Events = std::vector<std::pair<std::string, std::int64_t>>;
   EXPECT_EQ(told.events,

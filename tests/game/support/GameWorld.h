@@ -184,6 +184,7 @@ struct GameWorld {
     Object& stars = makeEffect(templates, "StarBlast", false);
     Object& hearts = makeEffect(templates, "HeartBlast", false);
     Object& coins = makeEffect(templates, "GoldCoinBlast", false);
+    Object& punch = makeEffect(templates, "PunchParticle", false);
     confetti = &templates.createObject("Confetti");
 
     scene.layers().setCollides(kBulletLayer, kBulletLayer, false);
@@ -198,7 +199,8 @@ struct GameWorld {
                          {mergeSplat, 1, true},
                          {stars, 1, true},
                          {hearts, 1, true},
-                         {coins, 1, true}};
+                         {coins, 1, true},
+                         {punch, 1, true}};
 
     Object& canvas = scene.createObject("Canvas");
     startButton = &scene.createObject("StartButton", &canvas);
