@@ -34,8 +34,11 @@ TEST(GameScene, AFirstLaunchStartsLevelOneWithAnEmptyWallet) {
   EXPECT_EQ(dump["store"], store) << "and no damageUpgradedInLevel";
   EXPECT_FALSE(dump["panels"]["upgrades"]) << "no shop on level 1";
   EXPECT_TRUE(dump["panels"]["start"]);
-  ASSERT_EQ(dump["members"].size(), 1u);
-  EXPECT_EQ(dump["members"][0]["canShoot"], false) << "the squad waits for the start";
+  ASSERT_EQ(dump["members"].size(), 2u) << "two runners side by side";
+  for (const auto& member : dump["members"]) {
+    EXPECT_EQ(member["letterIndex"], 0);
+    EXPECT_EQ(member["canShoot"], false) << "the squad waits for the start";
+  }
 }
 
 TEST(GameScene, LevelsPastTheTemplatesReplayThemUnderTheirOwnNumbers) {
@@ -85,8 +88,9 @@ TEST(GameScene, StartAndDragRunsForwardShootsAndSteersRight) {
       EXPECT_FALSE(dump["panels"]["start"]);
     }
   }
-  // One member fires one bullet every 0.5 s, each flying 0.35 s before it goes back.
-  EXPECT_EQ(mostInFlight, 1);
+  // Each of the two members fires one bullet every 0.5 s, each flying 0.35 s
+  // before it goes back.
+  EXPECT_EQ(mostInFlight, 2);
   EXPECT_TRUE(allBackAfterFlying) << "bullets return to the pool after their range";
   const auto dump = run.game->runtime().dump();
   const float x = dump["player"]["position"][0].get<float>();

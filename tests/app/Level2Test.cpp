@@ -80,7 +80,8 @@ TEST(Level2, ShootingBreaksEveryTargetAfterTheHitsItsValueAsksForAndEachBulletHi
       }
     }
   }
-  EXPECT_GE(broken, 7) << "two blocks, the stack in the way, both bats and the block enemy";
+  EXPECT_GE(broken, 5)
+      << "the block and the stack's block in the way, both bats and the block enemy";
   EXPECT_EQ(bats, 2);
   EXPECT_GT(hits, broken);
   EXPECT_EQ(dump["moneyValue"], paid) << "every payout arrived";
