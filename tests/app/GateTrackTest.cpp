@@ -102,12 +102,7 @@ TEST(GateTrack, TheLeftRoadAndTheRightRoadEndWithDifferentStats) {
 
 TEST(GateTrack, TwoMembersRunningIntoOneGateTakeItOnce) {
   GateTrack track("level4-left.txt");
-  track.play(0.1);
-  platform::Object* player = track.scene().find("Player");
-  ASSERT_NE(player, nullptr);
-  platform::Object& second = track.scene().instantiate(*player->child(0), player);
-  second.transform().setLocalPosition({0.5f, 0, 0});
-  track.play(3.1);  // through the damage pair at about 3 s
+  track.play(3.2);  // the squad's two runners through the damage pair at about 3 s
   const auto dump = track.dump();
   ASSERT_EQ(dump["members"].size(), 2u);
   EXPECT_EQ(dump["damageBonus"], 10) << "one change of +10, not two";

@@ -5,6 +5,7 @@
 #include "game/squad/Movement.h"
 #include "game/squad/PlayerController.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 
@@ -87,6 +88,10 @@ void PlayerController::checkGameOver() {
   }
   if (Movement* mover = getComponent<Movement>()) {
     mover->StopMovement();
+  }
+  // Without members the player has no collider left to stand on the floor with.
+  if (auto* body = getComponent<platform::Rigidbody>()) {
+    body->setUseGravity(false);
   }
   if (GameManager* manager = levelController()) {
     if (playFinishedLevel) {

@@ -59,7 +59,7 @@ void CheckPoint::showLevel() {
   showText(vText, valueDisplay(letterValue(level)));
 }
 
-void CheckPoint::onTrigger(platform::Collider& other) {
+void CheckPoint::onTrigger(platform::Collider& /*other*/) {
   PlayerController* squad = PlayerController::instance.get();
   if (squad == nullptr || object().isDestroying()) {
     return;
@@ -82,8 +82,7 @@ void CheckPoint::onTrigger(platform::Collider& other) {
   Object* lead = squad->object().child(0);
   platform::trace("checkpointTaken", {{"checkpoint", std::string_view(object().name())},
                                       {"level", level},
-                                      {"biggestLetter", biggest},
-                                      {"by", std::string_view(other.object().name())}});
+                                      {"biggestLetter", biggest}});
   if (lead != nullptr) {
     squad->deleteShooter(*lead, object().name());
   }
