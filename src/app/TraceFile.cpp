@@ -20,6 +20,9 @@ std::unique_ptr<TraceFile> TraceFile::open(const std::string& path, std::functio
     error = "cannot write the trace file '" + path + "': " + std::strerror(errno);
     return nullptr;
   }
+  // Each line is written whole as it ends, so a run that is killed leaves
+  // every event before its end (its saves among them).
+  std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
   return std::make_unique<TraceFile>(file, std::move(clock), path);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/store/SettingsStore.h"
 
+#include "platform/core/Trace.h"
+
 #include "platform/core/Report.h"
 
 namespace platform {
@@ -45,6 +47,15 @@ bool SettingsStore::flush() {
   }
   if (!commit(changes_)) {
     return false;
+  }
+  if (tracing()) {
+    // What became durable, for runs that check their saves (kill trials).
+    std::vector<TraceField> saved;
+    saved.reserve(changes_.size());
+    for (const Change& change : changes_) {
+      saved.emplace_back(change.key, change.value);
+    }
+    detail::traceSink->event("saved", saved);
   }
   for (auto& [key, entry] : entries_) {
     entry.unflushed = false;
