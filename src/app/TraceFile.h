@@ -10,7 +10,8 @@
 namespace app {
 
 /// Writes every trace event as one JSON line: {"t": game time, "event": name,
-/// ...fields}. Opened by `squadrun sim --trace FILE`.
+/// ...fields}, each line out to the file as it ends. Opened by
+/// `squadrun sim --trace FILE`.
 class TraceFile final : public platform::TraceSink {
  public:
   /// `clock` tells the game time of each event.

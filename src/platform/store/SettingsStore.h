@@ -43,6 +43,7 @@ class SettingsStore {
   /// Makes every write so far durable, all of them or none. Returns false when
   /// that failed (disk full, I/O error): the failure has been reported, the
   /// values stay in memory for reads, and the next flush writes them again.
+  /// A flush that wrote something is traced as "saved" with those values.
   bool flush();
 
   /// Writes since the last flush that succeeded.
