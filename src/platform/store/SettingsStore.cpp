@@ -48,8 +48,8 @@ bool SettingsStore::flush() {
   if (!commit(changes_)) {
     return false;
   }
-  if (tracing()) {
-    // What became durable, for runs that check their saves (kill trials).
+  if (detail::traceSink != nullptr) {
+    // What became durable, for traced runs that check their saves (kill trials).
     std::vector<TraceField> saved;
     saved.reserve(changes_.size());
     for (const Change& change : changes_) {
