@@ -80,7 +80,7 @@ TEST(SquadTrack, TakingInTheMatchingShootersEndsWithAHigherLeadLetter) {
   EXPECT_TRUE(named(events, "levelFailed").empty());
 }
 
-TEST(SquadTrack, TheLastRunnerIntoAnObstacleFailsTheLevel) {
+TEST(SquadTrack, TheLastRunnerMeetsAnotherLetterAndThenAnObstacleAndFailsTheLevel) {
   SquadTrack track("level3-fail.txt");
   const auto [dump, events] = track.play(8.0);
   EXPECT_TRUE(dump["members"].empty());
@@ -93,6 +93,18 @@ TEST(SquadTrack, TheLastRunnerIntoAnObstacleFailsTheLevel) {
   EXPECT_EQ(knockOuts[0]["by"], "Check16");
   EXPECT_EQ(knockOuts[1]["by"], "ObstacleLeft");
   EXPECT_EQ(knockOuts[1]["left"], 0);
+  // On the way the runner meets the 8: punched away, it leaves a 4 that slides
+  // ahead, is met again and leaves a 2, which matches and merges.
+  const auto punched = named(events, "punchedAway");
+  ASSERT_EQ(punched.size(), 2u);
+  EXPECT_EQ(punched[0]["copyLetterIndex"], 1);
+  EXPECT_EQ(punched[1]["copyLetterIndex"], 0);
+  EXPECT_GE(punched[1]["t"].get<double>() - punched[0]["t"].get<double>(), 0.3)
+      << "a copy can be met only 0.3 s after it was left";
+  const auto merges = named(events, "merge");
+  ASSERT_EQ(merges.size(), 1u);
+  EXPECT_EQ(merges[0]["letterIndex"], 1);
+  EXPECT_LT(merges[0]["t"].get<double>(), knockOuts[1]["t"].get<double>());
   const auto failed = named(events, "levelFailed");
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0]["t"], knockOuts[1]["t"]) << "the level fails with the last knock-out";
