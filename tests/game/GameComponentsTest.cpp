@@ -24,7 +24,7 @@ TEST(GameComponents, EveryGameClassIsKnownByNameWithItsSceneFields) {
         Case{"MoveToSwipeDirection", "swiperStopTolerance"}, Case{"CameraMovement", "target"},
         Case{"ShootManager", "singleShotTurrets"}, Case{"Bullet", "sharedMaterial"},
         Case{"ObjectPooler", "itemsToPool"}, Case{"UpgradeManager", "index2048UpgradeButton"},
-        Case{"AlphaBarrier", "index"}}) {
+        Case{"AlphaBarrier", "index"}, Case{"CheckPoint", "orphans"}}) {
     const platform::ComponentType* type = registry.find(c.type);
     ASSERT_NE(type, nullptr) << c.type;
     EXPECT_NE(type->field(c.field), nullptr) << c.type << "." << c.field;
