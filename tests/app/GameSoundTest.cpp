@@ -271,6 +271,15 @@ TEST_F(GameSound, TheStartScreenAndPanelsLeaveTheSquadFreeAndTheirButtonsLarge) 
     EXPECT_FALSE(
         overlap(platform::UiLayout::screenRect(*cards), platform::UiLayout::screenRect(*button)))
         << "the start button leaves the shop's cards free";
+    for (const char* path : {"Canvas/SafeArea/ShopCards/FireRateCard/FireRateBuyButton",
+                             "Canvas/SafeArea/ShopCards/DamageCard/DamageBuyButton",
+                             "Canvas/SafeArea/ShopCards/LetterCard/LetterBuyButton"}) {
+      const platform::UiElement* buy = shop.find(object(path));
+      ASSERT_NE(buy, nullptr) << path;
+      const platform::UiRect r = platform::UiLayout::screenRect(*buy);
+      EXPECT_GE(r.size().x, 48.0f * pixelsPerDp) << path;
+      EXPECT_GE(r.size().y, 48.0f * pixelsPerDp) << path;
+    }
     close();
     {
       auto store = platform::SqliteSettingsStore::open(data.path());
