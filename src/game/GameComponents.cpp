@@ -3,6 +3,7 @@
 #include "game/flow/AlphaBarrier.h"
 #include "game/flow/DataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Ring.h"
 #include "game/gates/Gate.h"
 #include "game/gates/GateMessage.h"
 #include "game/gates/GateParent.h"
@@ -33,6 +34,7 @@ void registerGameComponents() {
   registry.add<GameManager>();
   registry.add<DataManager>();
   registry.add<AlphaBarrier>();
+  registry.add<Ring>();
   registry.add<PlayerController>();
   registry.add<Movement>();
   registry.add<MainPlayerMovement>();

@@ -78,13 +78,17 @@ TEST(Level2, ShootingBreaksEveryTargetAfterTheHitsItsValueAsksForAndEachBulletHi
         paid += event["payout"].get<std::int64_t>();
         bats += event["kind"] == "bat" ? 1 : 0;
       }
+    } else if (name == "finishLineCrossed") {
+      paid += event["reward"].get<std::int64_t>();
+    } else if (name == "pickup" && event["kind"] == "money") {
+      paid += event["amount"].get<std::int64_t>();
     }
   }
   EXPECT_GE(broken, 5)
       << "the block and the stack's block in the way, both bats and the block enemy";
   EXPECT_EQ(bats, 2);
   EXPECT_GT(hits, broken);
-  EXPECT_EQ(dump["moneyValue"], paid) << "every payout arrived";
+  EXPECT_EQ(dump["moneyValue"], paid) << "every payout, pickup and the finish reward arrived";
   EXPECT_EQ(dump["store"]["Money"], paid) << "and was stored";
 }
 

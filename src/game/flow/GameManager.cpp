@@ -29,8 +29,6 @@ constexpr float kPanelScaleSeconds = 0.5f;
 constexpr double kWinPanelDelay = 1.25;
 constexpr float kConfettiHeight = 3.0f;
 constexpr float kConfettiBehind = 2.75f;
-constexpr float kRingsBeyondPlatformEnd = 5.5f;
-constexpr float kRingSpacing = 4.15f;
 constexpr std::int32_t kFallbackTemplate = 1;
 
 void scaleIn(Object& panel) {
@@ -174,6 +172,7 @@ void GameManager::levelDone() {
 }
 
 void GameManager::activateWinPanel() {
+  platform::trace("winPanelShown", {{"level", level}});
   setActive(gamePlayUiPanel, false);
   if (Object* panel = winUiPanel.get()) {
     panel->setActive(true);
@@ -191,33 +190,6 @@ void GameManager::reload() {
 float GameManager::GetRandomFloat(float minimum, float maximum) {
   const auto d = static_cast<float>(rand.nextDouble());
   return (maximum - minimum) * d + minimum;
-}
-
-void GameManager::generateAlphabetCardBonusPlatform() {
-  // The finish bonus fills this in: the bonus rows after the finish line and
-  // the floor moved so that the platform end lies behind them. For now the run
-  // start only sets the progress bar going.
-  LevelFillBar* bar = levelFillBar.get();
-  if (bar == nullptr) {
-    return;
-  }
-  bar->setEnabled(true);
-  Object* player = mainPlayer.get();
-  Object* finish = scene().findWithTag(tags::kFinishLine);
-  if (player != nullptr && finish != nullptr) {
-    bar->GetTransforms(*player, *finish);
-  }
-}
-
-platform::Vec3 GameManager::buildFinalRings(std::int32_t playerLevel) {
-  // The finish bonus fills this in: one ring copied per letter step, each
-  // given its letter. For now only the landing point is worked out.
-  if (playerLevel < 0) {
-    return platform::Vec3(0.0f);
-  }
-  const Object* end = platformEnd.get();
-  const float z = (end != nullptr ? end->transform().position().z : 0.0f) + kRingsBeyondPlatformEnd;
-  return {0.0f, -kRingSpacing * static_cast<float>(playerLevel), z};
 }
 
 }  // namespace game

@@ -91,6 +91,9 @@ class GameManager final : public platform::Behaviour {
   /// Builds the ring column down to `playerLevel`; returns the landing ring's
   /// world position, the origin for a negative level.
   platform::Vec3 buildFinalRings(std::int32_t playerLevel);
+  /// Shows the ring-fall ending objects; their shooter takes the squad's
+  /// biggest letter.
+  void ringFallDone();
 
  protected:
   void onCreate() override;

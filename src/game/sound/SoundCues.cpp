@@ -12,7 +12,8 @@ using namespace sounds;
 
 // Events the game reports today: volley, bulletHit, blockBroken, enemyDied,
 // looseShooterRemoved, gateTaken, valueGateTaken, purchase, buttonClicked,
-// moneyStep, levelDone and levelFailed. The others sound from the moment the game reports them.
+// moneyStep, finishLineCrossed, jump, ringCracked, landed, levelDone and levelFailed.
+// The others sound from the moment the game reports them.
 constexpr SoundCue kCues[] = {
     {.event = "volley", .sound = kShot, .volume = 0.35f, .pitchSpread = 0.08f},
     {.event = "buttonClicked", .sound = kButton, .volume = 0.6f},
@@ -52,7 +53,7 @@ constexpr SoundCue kCues[] = {
      .volume = 0.7f,
      .choice = "passed",
      .otherwise = kCheckpointLoss},
-    {.event = "finish", .sound = kCheckpointPass, .volume = 0.8f},
+    {.event = "finishLineCrossed", .sound = kCheckpointPass, .volume = 0.8f},
     {.event = "jump", .sound = kJump, .volume = 0.6f},
     {.event = "landed", .sound = kLanding, .volume = 0.7f, .rumble = 0.3f, .rumbleSeconds = 0.1f},
     {.event = "ringCracked", .sound = kRingCrack, .volume = 0.6f, .pitchSpread = 0.06f},

@@ -165,7 +165,7 @@ platform::Routine PlayerController::addMoneyCo(std::int32_t amount) {
         static_cast<double>(platform::Random::range(kCountUpWaitMin, kCountUpWaitMax)));
     moneyValue = saturatingAdd(moneyValue, part);  // a full wallet stays full
     showNumber(moneyValueText, moneyValue);
-    platform::trace("moneyStep", {{"step", step++}, {"money", moneyValue}});
+    platform::trace("moneyStep", {{"step", step++}, {"part", part}, {"money", moneyValue}});
   }
   progress::write(scene(), progress::kMoney, moneyValue, true);
 }

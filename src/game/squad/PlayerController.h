@@ -160,6 +160,24 @@ class PlayerController final : public platform::Behaviour {
   /// Sorts a collision of a member's collider with the track by the other
   /// object's tag.
   void onCollision(const platform::Collision& collision) override;
+  /// The platform end starts the final jump; a ring of the column cracks, or
+  /// throws confetti when it is the ring of the lead member's letter.
+  void onTrigger(platform::Collider& other) override;
+
+  // Pickups, ramps and the finish run.
+  /// Acts on a money pile, a gem, a ramp or the finish line that a member
+  /// touched; false for any other object.
+  bool finishRunContact(platform::Object& other);
+  /// The ramp jump: up 2.15 and down again, shooting paused; a ramp touched
+  /// meanwhile is ignored.
+  platform::Routine jump();
+  /// From the platform end onto the ring column, the spinning fall through it
+  /// and the landing that completes the level.
+  platform::Routine finalJump();
+  /// The squad counts as finished (0.25 s after the finish line).
+  void setPlayFinishedLevel();
+  /// Hands `val` to the player's MainPlayerMovement.amendSpeed.
+  void amendSpeed(float val);
 
  protected:
   void onCreate() override;

@@ -46,7 +46,9 @@ void PlayerController::onCollision(const platform::Collision& collision) {
   if (other.compareTag(tags::kObstacle) || other.compareTag(tags::kEnemy) ||
       other.compareTag(tags::kHexagon)) {
     deleteShooter(*touching, other.name());
+    return;
   }
+  finishRunContact(other);
 }
 
 }  // namespace game
