@@ -91,8 +91,6 @@ bool PlayerController::finishRunContact(Object& other) {
     finalJumpPos = manager->buildFinalRings(leadLetter);
   }
   finishLineCrossed = true;
-  platform::trace("finishLineCrossed",
-                  {{"reward", moneyRewardForLevelCompletion}, {"letterIndex", leadLetter}});
   platform::invoke(*this, "setPlayFinishedLevel", kFinishedDelay,
                    &PlayerController::setPlayFinishedLevel);
   if (manager != nullptr) {
@@ -100,6 +98,9 @@ bool PlayerController::finishRunContact(Object& other) {
   }
   addMoney(moneyRewardForLevelCompletion);
   addGem(1);
+  platform::trace(
+      "finishLineCrossed",
+      {{"reward", moneyRewardForLevelCompletion}, {"gems", gemValue}, {"letterIndex", leadLetter}});
   return true;
 }
 
