@@ -23,8 +23,10 @@
 #include "game/targets/HexBlock.h"
 #include "game/ui/FirstLevelHint.h"
 #include "game/ui/LevelFillBar.h"
+#include "game/ui/MoneyAmount.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UpgradeManager.h"
+#include "game/ui/uiAnimation.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace game {
@@ -52,6 +54,8 @@ void registerGameComponents() {
   registry.add<CheckPoint>();
   registry.add<UpgradeManager>();
   registry.add<LevelFillBar>();
+  registry.add<MoneyAmount>();
+  registry.add<uiAnimation>();
   registry.add<GateParent>();
   registry.add<Gate>();
   registry.add<ValueGate>();

@@ -94,7 +94,7 @@ void GameManager::onFirstRun() {
     mainPlayerMovement = player->getComponent<Movement>();
   }
   showNumber(levelText, level);
-  showNumber(nextLevelText, static_cast<std::int64_t>(level) + 1);
+  showNumber(nextLevelText, nextLevel(level));  // the label shows what levelDone stores
   loadLevelTemplate();
 }
 

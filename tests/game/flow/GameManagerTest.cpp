@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/support/GameWorld.h"
 
 using namespace platform;
@@ -191,6 +193,15 @@ TEST_F(LevelFlow, ReloadWithoutASceneManagerDoesNothing) {
   world.game->reload();
   world.frame();
   EXPECT_NE(GameManager::instance.get(), nullptr);
+}
+
+TEST_F(LevelFlow, TheLastLevelThat32BitsHoldShowsTheSameNextLevelThatItStores) {
+  constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+  startAt(top);
+  EXPECT_EQ(world.levelText->text, "2147483647");
+  EXPECT_EQ(world.nextLevelText->text, "2147483647") << "no 2147483648 that nothing can store";
+  world.game->levelDone();
+  EXPECT_EQ(world.store.getInt("level"), top);
 }
 
 }  // namespace
