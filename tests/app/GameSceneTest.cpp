@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +150,44 @@ TEST(CheckLevels, AFaultyLevelIsReportedWithItsFileAndObject) {
   EXPECT_NE(report.str().find("FAULT Levels/Level2"), std::string::npos) << report.str();
   EXPECT_NE(report.str().find("\"Level2/Gate\""), std::string::npos) << report.str();
   EXPECT_NE(report.str().find("NoSuchThing"), std::string::npos) << report.str();
+}
+
+TEST(CheckLevels, ARingWithoutItsLabelOrAnEmptyRingColourListIsNamed) {
+  using Json = nlohmann::json;
+  struct Fault {
+    const char* file;
+    void (*bend)(Json& data);
+    const char* says;
+  };
+  const Fault faults[] = {{"resources/Bonus/Ring.json",
+                           [](Json& data) {
+                             for (Json& component : data["objects"][0]["components"]) {
+                               if (component["type"] == "Ring") {
+                                 component["fields"].erase("vText");
+                               }
+                             }
+                           },
+                           "vText"},
+                          {"scenes/game.json",
+                           [](Json& data) {
+                             for (Json& object : data["objects"]) {
+                               if (object["name"] == "DataManager") {
+                                 object["components"][0]["fields"]["ringMaterials"] = Json::array();
+                               }
+                             }
+                           },
+                           "ringMaterials"}};
+  for (const Fault& c : faults) {
+    store_test::TempFolder assets;
+    std::filesystem::copy(kAssets, assets.path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path path = assets.path() / c.file;
+    Json data = Json::parse(std::ifstream(path));
+    c.bend(data);
+    std::ofstream(path) << data.dump(2);
+    std::ostringstream report;
+    EXPECT_EQ(app::checkLevels(assets.path(), report), 1) << c.file;
+    EXPECT_NE(report.str().find(c.says), std::string::npos) << report.str();
+  }
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ void DataManager::describe(platform::TypeBuilder<DataManager>& type) {
   type.field("gateMessage", &DataManager::gateMessage).markRequired();
   type.field("cubesMterials", &DataManager::cubesMterials).markRequired();
   type.field("blockStackMaterials", &DataManager::blockStackMaterials).markRequired();
-  type.field("ringMaterials", &DataManager::ringMaterials);
-  type.field("crackedRingMaterials", &DataManager::crackedRingMaterials);
+  type.field("ringMaterials", &DataManager::ringMaterials).markRequired();
+  type.field("crackedRingMaterials", &DataManager::crackedRingMaterials).markRequired();
   type.field("multiplyGreen", &DataManager::multiplyGreen).markRequired();
   type.field("divideRed", &DataManager::divideRed).markRequired();
 }
