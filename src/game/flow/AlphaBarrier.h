@@ -1,28 +1,43 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
+class HexBlock;
+
 /// A letter card after the finish line: bullets break it once the squad
-/// counts as finished and its biggest letter is at least the card's.
-///
-/// For now it holds what bullets read and write (`index`, `isUsed`); the finish
-/// bonus issue adds its label, its blocks and its colour.
+/// counts as finished and its biggest letter is at least the card's. A card
+/// takes its letter from its template; `init` gives it another, with the
+/// label, block values and colour of that letter.
 class AlphaBarrier final : public platform::Behaviour {
   SR_COMPONENT(AlphaBarrier, platform::Behaviour)
 
  public:
   /// The letter index a squad needs to break the card (scene data).
   std::int32_t index = 0;
+  /// The card's number label (scene data).
+  platform::Ref<platform::Text> valueText;
   /// The card has been broken.
   bool isUsed = false;
+  /// Hexagon blocks that belong to the card (scene data).
+  std::vector<platform::Ref<HexBlock>> hexs;
+  /// The card's body (scene data).
+  platform::Ref<platform::MeshRenderer> meshRenderer;
 
-  static void describe(platform::TypeBuilder<AlphaBarrier>& type) {
-    type.field("index", &AlphaBarrier::index);
-  }
+  static void describe(platform::TypeBuilder<AlphaBarrier>& type);
+
+  /// Gives the card the letter index `val`: label, block values and colour.
+  void init(std::int32_t val);
+  /// The label 2^(index + 1) and the value of every block, written only (each
+  /// block draws its label when it first runs).
+  void initCard();
 
  protected:
   void onFirstRun() override { isUsed = false; }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
+#include "game/flow/AlphaBarrier.h"
 #include "game/flow/BonusRules.h"
 #include "game/support/FinishWorld.h"
 
@@ -171,6 +173,32 @@ TEST(FinishBonus, AnEmptyRingColourListLeavesTheRingAsItIs) {
   Object& ring = *world.copiesOf("Ring").front();
   ring.getComponent<game::Ring>()->crack();
   EXPECT_EQ(ring.getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+}
+
+TEST(FinishBonus, ALetterCardTakesTheLabelBlockValuesAndColourOfItsLetter) {
+  FinishWorld world;
+  world.buildFinish();
+  Object& card = world.scene.createObject("Card");
+  auto& barrier = card.addComponent<game::AlphaBarrier>();
+  barrier.valueText = &world.label("CardValue", &card);
+  barrier.meshRenderer = &card.addComponent<MeshRenderer>();
+  for (int i = 0; i < 2; ++i) {
+    barrier.hexs.emplace_back(
+        world.scene.createObject("Hex", &card).addComponent<game::HexBlock>());
+  }
+  world.frame();
+  for (const auto& [index, label, value] :
+       {std::tuple{0, "2", 100}, {4, "32", 1500}, {10, "2048", 4400}}) {
+    barrier.init(index);
+    EXPECT_EQ(barrier.index, index);
+    EXPECT_EQ(barrier.valueText->text, label) << "plain digits, index " << index;
+    for (const auto& hex : barrier.hexs) {
+      EXPECT_EQ(hex->value, value) << "index " << index;
+    }
+    EXPECT_EQ(barrier.meshRenderer->sharedMaterial(),
+              world.registry->cubesMterials[static_cast<std::size_t>(index % 4)]);
+  }
+  EXPECT_FALSE(barrier.isUsed);
 }
 
 }  // namespace
