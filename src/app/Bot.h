@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "app/App.h"
+#include "app/BotRules.h"
+#include "platform/input/Screen.h"
 
 namespace platform {
 class Scene;
@@ -12,18 +15,46 @@ namespace app {
 
 /// The autoplay bot (`sim --autoplay`): a patient player. Half a second after
 /// each scene load it takes whatever button moves the game on (resume, start,
-/// next, retry) and lets the squad run straight. It presses through the app's
-/// event door, as a script does.
+/// next, retry); with `buysUpgrades` it first presses the shop's buy buttons,
+/// as a player spending what they have would.
+///
+/// While the squad runs it steers as a finger does: it reads the track ahead
+/// from the scene (gates, loose shooters, money, gems, targets, obstacles,
+/// walls), picks a lane by the rules of BotRules.h and drags the pointer so
+/// that the squad heads there; when the finger reaches the screen's edge it
+/// lifts and lands again on the other side. Shooting is the squad's own and
+/// never stops, so what the bot cannot go round it shoots. Everything it does
+/// enters through the app's event door, as a script's input does.
 class Bot {
  public:
   using Deliver = std::function<bool(const AppEvent& event)>;
 
-  /// Plays one frame of `current`, whose clock is at the frame about to run.
-  void play(const platform::Scene& current, const Deliver& deliver);
+  struct Settings {
+    bool steers = true;         ///< false: a player who lets the squad run straight
+    bool buysUpgrades = false;  ///< press the shop's buy buttons before each start
+  };
+
+  Bot() = default;
+  explicit Bot(Settings settings) : settings_(settings) {}
+
+  /// Plays one frame of `current`, whose clock is at the frame about to run,
+  /// on a screen of the given size.
+  void play(const platform::Scene& current, const platform::Screen& screen, const Deliver& deliver);
 
  private:
+  void pressButtons(const Deliver& deliver);
+  void steer(const platform::Scene& current, const platform::Screen& screen,
+             const Deliver& deliver);
+  void lift(const platform::Screen& screen, const Deliver& deliver);
+
+  Settings settings_;
   const platform::Scene* seen_ = nullptr;  ///< the scene the bot last saw load
   double loadedAt_ = 0.0;
+  bool shopped_ = false;  ///< the buy buttons were pressed in this scene
+  bool fingerDown_ = false;
+  float fingerX_ = 0.5f;                ///< viewport x of the finger while it is down
+  float landAt_ = 0.5f;                 ///< viewport x where the finger lands next
+  std::vector<bot::SeenPiece> pieces_;  ///< kept between frames so that reading allocates once
 };
 
 }  // namespace app

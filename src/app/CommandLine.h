@@ -40,8 +40,10 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::string scriptPath;
   bool autoplay = false;
-  std::string scenePath;  ///< a scene file to run instead of the game scene
-  std::string dumpPath;   ///< "-" is standard output
+  bool autoplaySteers = true;  ///< false: the bot lets the squad run straight
+  bool autoplayBuys = false;   ///< the bot buys upgrades before each start
+  std::string scenePath;       ///< a scene file to run instead of the game scene
+  std::string dumpPath;        ///< "-" is standard output
   std::string tracePath;
   std::string screenshotPath;
 };

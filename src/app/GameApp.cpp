@@ -12,6 +12,7 @@ GameApp::GameApp(Options options, std::unique_ptr<platform::RenderBackend> backe
                                   : std::make_unique<platform::NullRenderBackend>()),
       width_(options.windowWidth),
       height_(options.windowHeight),
+      bot_(Bot::Settings{options.autoplaySteers, options.autoplayBuys}),
       framesToShow_(options.framesToShow) {}
 
 bool GameApp::init() {
@@ -53,7 +54,7 @@ void GameApp::feedScriptedInput() {
     }
   }
   if (runtime_.options().autoplay) {
-    bot_.play(*current, door);
+    bot_.play(*current, runtime_.input().screen(), door);
   }
 }
 

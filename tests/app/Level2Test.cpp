@@ -20,7 +20,7 @@ using apptest::kAssets;
 using apptest::kFrame;
 using Json = nlohmann::ordered_json;
 
-/// Level 2 played by the bot: the squad runs straight down the middle,
+/// Level 2 played by the bot that never steers: the squad runs straight down the middle,
 /// shooting, past blocks, stacks, bats and loose shooters.
 struct Level2Run {
   HeadlessRun run{{{"level", 2}}};
@@ -28,6 +28,7 @@ struct Level2Run {
 
   Level2Run() {
     run.options.autoplay = true;
+    run.options.autoplaySteers = false;  // straight through everything in its way
     run.options.tracePath = tracePath.string();
     run.remake();
     EXPECT_TRUE(run.game->init());
