@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameRuntime.h"
+#include "app/LevelPlay.h"
 #include "app/TrackCheck.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Scene.h"
@@ -44,7 +45,50 @@ std::set<std::string> askedFor() {
   return paths;
 }
 
+/// Plays every template the game asks for that is in the folder, in number
+/// order; false when the bot loses one.
+bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::string>& found,
+              std::ostream& report) {
+  bool allWon = true;
+  int botWins = 0;
+  int straightWins = 0;
+  int played = 0;
+  for (std::int32_t number = 0; number <= game::GameManager::kTemplateCount; ++number) {
+    const std::string path = game::GameManager::templatePath(number);
+    if (!found.contains(path)) {
+      continue;
+    }
+    const LevelOutcome bot = playLevel(assetsRoot, number, true);
+    const LevelOutcome straight = playLevel(assetsRoot, number, false);
+    ++played;
+    botWins += bot.won ? 1 : 0;
+    straightWins += straight.won ? 1 : 0;
+    allWon = allWon && bot.won;
+    report << (bot.won ? "play  " : "LOST  ") << path << " (level " << firstLevelOf(number)
+           << ")\n      bot:      " << describe(bot) << "\n      straight: " << describe(straight)
+           << "\n";
+  }
+  report << "the bot won " << botWins << " of " << played << " levels, the player who never "
+         << "steers " << straightWins << "\n";
+  return allWon;
+}
+
 }  // namespace
+
+int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report, bool play) {
+  const int checked = checkLevels(assetsRoot, report);
+  if (checked != 0 || !play) {
+    return checked;
+  }
+  std::set<std::string> found;
+  for (const std::string& name : filesIn(assetsRoot / "resources" / "Levels")) {
+    const std::filesystem::path file(name);
+    if (file.extension() == ".json") {
+      found.insert("Levels/" + file.stem().string());
+    }
+  }
+  return playEach(assetsRoot, found, report) ? 0 : 1;
+}
 
 int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
   registerAllComponents();

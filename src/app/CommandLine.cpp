@@ -81,6 +81,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments[i] == "sim") {
       o.command = Options::Command::Sim;
       ++i;
+    } else if (arguments[i] == "level-map") {
+      // Two words after it: the template number and the picture.
+      long long number = -1;
+      if (arguments.size() != 3 || !parseInt64(arguments[1], number) || number < 0 ||
+          number > 1000 || arguments[2].empty()) {
+        parsed.error =
+            "write 'squadrun level-map N FILE.png' with a template number (see "
+            "squadrun --help)";
+        return parsed;
+      }
+      o.command = Options::Command::LevelMap;
+      o.mapTemplate = static_cast<int>(number);
+      o.mapPath = arguments[2];
+      return parsed;
     } else if (arguments[i] == "check-levels") {
       o.command = Options::Command::CheckLevels;
       ++i;
@@ -107,6 +121,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                             arg == "--seed" || arg == "--script" || arg == "--scene" ||
                             arg == "--dump" || arg == "--trace" || arg == "--screenshot" ||
                             arg == "--frames";
+    if (arg == "--play") {
+      if (o.command != Options::Command::CheckLevels) {
+        return fail("'--play' is an option of 'squadrun check-levels'");
+      }
+      o.playLevels = true;
+      continue;
+    }
     if (!takesValue && arg != "--autoplay" && arg != "--sound") {
       return fail("unknown option '" + arg + "'");
     }
@@ -221,7 +242,9 @@ usage:
                [--script FILE | --autoplay] [--scene FILE]
                [--dump FILE|-] [--trace FILE] [--screenshot FILE.png]
                [--sound]
-  squadrun check-levels                               validate every level
+  squadrun check-levels [--play]                      validate every level;
+                                                      --play: and play each
+  squadrun level-map N FILE.png                       draw Levels/LevelN from above
   squadrun --help | --version
   (every command also takes --assets DIR)
 

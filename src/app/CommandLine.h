@@ -17,7 +17,7 @@ inline constexpr std::size_t kLongestStoreKey = 64;
 /// What the player or a tool asked for on the command line. Tests and tools
 /// rely on these options: add to them, never change what is there.
 struct Options {
-  enum class Command { Play, Sim, CheckLevels, Help, Version };
+  enum class Command { Play, Sim, CheckLevels, LevelMap, Help, Version };
 
   Command command = Command::Play;
   std::string dataDir;    ///< empty: $XDG_DATA_HOME/squadrun
@@ -32,6 +32,13 @@ struct Options {
   /// sim (which then keeps pace with the wall clock, as a sound card does).
   /// Otherwise the game's sound goes to a device that plays nothing.
   bool sound = false;
+
+  // level-map only
+  int mapTemplate = 0;  ///< the template number to draw
+  std::string mapPath;  ///< the PNG to write
+
+  // check-levels only
+  bool playLevels = false;  ///< --play: the bot plays every level after the check
 
   // sim only
   std::vector<std::pair<std::string, std::int32_t>> sets;  ///< store keys written before the load

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/GameRuntime.h"
+#include "app/LevelMap.h"
 #include "app/QuitSignals.h"
 #include "app/SdlHost.h"
 #include "app/SdlRumble.h"
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   std::filesystem::path assets;
   if (options.command == app::Options::Command::Sim ||
       options.command == app::Options::Command::Play ||
-      options.command == app::Options::Command::CheckLevels) {
+      options.command == app::Options::Command::CheckLevels ||
+      options.command == app::Options::Command::LevelMap) {
     const app::AssetSearch search =
         app::findAssets(options.assetsDir, std::getenv(app::kAssetsVariable), app::programFolder());
     if (!search.ok()) {
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
       std::printf("squadrun %s\n", SR_VERSION);
       return 0;
     case app::Options::Command::CheckLevels:
-      return app::checkLevels(assets, std::cout);
+      return app::checkLevels(assets, std::cout, options.playLevels);
+    case app::Options::Command::LevelMap:
+      return app::writeLevelMap(assets, options.mapTemplate, options.mapPath, std::cout);
     case app::Options::Command::Sim:
       return app::runSim(options, assets);
     case app::Options::Command::Play: {

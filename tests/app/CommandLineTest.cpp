@@ -50,6 +50,18 @@ TEST(CommandLine, PlayAndOtherCommands) {
   EXPECT_EQ(parseCommandLine({"sim", "--window", "360x780"}).options.windowHeight, 780);
 }
 
+TEST(CommandLine, LevelToolsTakeTheirWords) {
+  const auto play = parseCommandLine({"check-levels", "--play"});
+  ASSERT_TRUE(play.ok()) << play.error;
+  EXPECT_TRUE(play.options.playLevels);
+  EXPECT_FALSE(parseCommandLine({"check-levels"}).options.playLevels);
+  const auto map = parseCommandLine({"level-map", "4", "out/l4.png"});
+  ASSERT_TRUE(map.ok()) << map.error;
+  EXPECT_EQ(map.options.command, Options::Command::LevelMap);
+  EXPECT_EQ(map.options.mapTemplate, 4);
+  EXPECT_EQ(map.options.mapPath, "out/l4.png");
+}
+
 TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
   struct Case {
     std::vector<std::string> args;
@@ -81,6 +93,10 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
       {{"--frames", "0"}, "--frames"},
       {{"--frames", "many"}, "--frames"},
       {{"sim", "--frames", "1"}, "option of playing"},
+      {{"sim", "--play"}, "option of 'squadrun check-levels'"},
+      {{"level-map", "4"}, "level-map N FILE.png"},
+      {{"level-map", "four", "map.png"}, "level-map N FILE.png"},
+      {{"level-map", "-1", "map.png"}, "level-map N FILE.png"},
   };
   for (const Case& c : cases) {
     const auto parsed = parseCommandLine(c.args);

@@ -1,0 +1,158 @@
+#include "app/LevelPlay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/GameApp.h"
+#include "game/common/LetterIndex.h"
+#include "game/flow/GameManager.h"
+#include "game/shooting/ShootManager.h"
+#include "game/squad/PlayerController.h"
+#include "platform/core/Report.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+/// Template 0 is first played at the second multiple of the template count.
+constexpr std::int32_t kFirstLevelOfTemplateZero = 2 * game::GameManager::kTemplateCount;
+
+/// A fresh folder for one play's store, removed with this object.
+class PlayFolder {
+ public:
+  PlayFolder() {
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "squadrun-play-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    }
+  }
+  PlayFolder(const PlayFolder&) = delete;
+  PlayFolder& operator=(const PlayFolder&) = delete;
+  ~PlayFolder() {
+    std::error_code error;
+    if (!path_.empty()) {
+      std::filesystem::remove_all(path_, error);
+    }
+  }
+  [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+bool shown(const platform::Ref<platform::Object>& object) {
+  return object && object->activeInHierarchy();
+}
+
+int memberCount(const game::PlayerController& squad) {
+  int count = 0;
+  for (const platform::Object* child : squad.object().children()) {
+    count += child->getComponent<game::ShootManager>() != nullptr ? 1 : 0;
+  }
+  return count;
+}
+
+/// The lead member's letter index, or 0 with no member left.
+std::int32_t leadLetterOf(const game::PlayerController& squad) {
+  for (const platform::Object* child : squad.object().children()) {
+    if (const auto* member = child->getComponent<game::ShootManager>()) {
+      return member->letterIndex;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t firstLevelOf(std::int32_t templateNumber) noexcept {
+  return templateNumber == 0 ? kFirstLevelOfTemplateZero : templateNumber;
+}
+
+LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t templateNumber,
+                       bool steers, double limitSeconds) {
+  LevelOutcome outcome;
+  PlayFolder folder;
+  if (folder.path().empty()) {
+    platform::report("cannot make a folder for the play of Levels/Level" +
+                     std::to_string(templateNumber));
+    return outcome;
+  }
+  const std::int32_t level = firstLevelOf(templateNumber);
+  Options options;
+  options.command = Options::Command::Sim;
+  options.dataDir = folder.path().string();
+  options.sets = {{"level", level}};
+  options.seed = 1;
+  options.autoplay = true;
+  options.autoplaySteers = steers;
+  GameApp game(options, nullptr, assetsRoot);
+  if (!game.init()) {
+    return outcome;
+  }
+  outcome.ran = true;
+  const platform::Scene* scene = game.runtime().scene();
+  double startedAt = -1.0;
+  double finishedAt = -1.0;
+  double lastTime = 0.0;
+  std::int32_t startMoney = 0;
+  int startMembers = 0;
+  const auto frames = static_cast<std::int64_t>(std::ceil(limitSeconds / kFrame));
+  for (std::int64_t i = 0; i < frames && !game.wantsToQuit(); ++i) {
+    game.frame(kFrame);
+    if (game.runtime().scene() != scene) {
+      break;  // a reload: the bot pressed on after the end it was not told of
+    }
+    const game::GameManager* flow = game::GameManager::instance.get();
+    const game::PlayerController* squad = game::PlayerController::instance.get();
+    if (flow == nullptr || squad == nullptr) {
+      break;
+    }
+    const double now = scene->clock().time();
+    lastTime = now;
+    if (startedAt < 0.0) {
+      if (!shown(flow->startButton)) {
+        startedAt = now;
+        startMoney = squad->moneyValue;
+        startMembers = memberCount(*squad);
+      }
+      continue;
+    }
+    if (finishedAt < 0.0) {
+      // Until the finish line hides the HUD the squad is still on the track.
+      outcome.leadLetter = leadLetterOf(*squad);
+      outcome.membersLost = std::max(0, startMembers - memberCount(*squad));
+      if (!shown(flow->gamePlayUiPanel)) {
+        finishedAt = now;
+      }
+    }
+    outcome.moneyEarned = squad->moneyValue - startMoney;
+    outcome.won = game.runtime().store().getInt("level") > level;
+    outcome.failed = shown(flow->failUiPanel);
+    if (outcome.won || outcome.failed) {
+      break;
+    }
+  }
+  const double end = finishedAt >= 0.0 ? finishedAt : lastTime;
+  outcome.seconds = startedAt >= 0.0 ? end - startedAt : 0.0;
+  game.shutdown();
+  return outcome;
+}
+
+std::string describe(const LevelOutcome& outcome) {
+  if (!outcome.ran) {
+    return "did not start";
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, "%-4s %5.1f s  money %5d  lead %5d  lost %2d",
+                outcome.won ? "won" : (outcome.failed ? "lost" : "slow"), outcome.seconds,
+                static_cast<int>(outcome.moneyEarned),
+                static_cast<int>(game::letterValue(outcome.leadLetter)), outcome.membersLost);
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+/// How one level went for one player, as `check-levels --play` reports it.
+struct LevelOutcome {
+  bool ran = false;      ///< false: the game could not start (the reason was reported)
+  bool won = false;      ///< the level was done: the next level number was stored
+  bool failed = false;   ///< the fail panel came up; neither: the time ran out
+  double seconds = 0.0;  ///< game time from the start press to the finish, or to the end
+  std::int32_t moneyEarned = 0;
+  std::int32_t leadLetter = 0;  ///< the lead member's letter index at the finish or the end
+  int membersLost = 0;
+};
+
+/// The longest a level is played before it counts as lost: twice the longest
+/// level and its bonus run.
+inline constexpr double kLongestPlay = 150.0;
+
+/// Plays the level whose template is `templateNumber` from a fresh store, in
+/// a data folder of its own that is removed afterwards: headless, at 1/60 s
+/// frames, with the bot pressing the buttons and, when `steers`, steering.
+/// Stops at the level's end or after `limitSeconds` of game time.
+[[nodiscard]] LevelOutcome playLevel(const std::filesystem::path& assetsRoot,
+                                     std::int32_t templateNumber, bool steers,
+                                     double limitSeconds = kLongestPlay);
+
+/// The level number that plays a template first: the template's own number,
+/// and 54 for template 0.
+[[nodiscard]] std::int32_t firstLevelOf(std::int32_t templateNumber) noexcept;
+
+/// One player's part of a report line: "won   41.2 s  money   120  lead    64  lost  1";
+/// "slow" when the time ran out before the level ended.
+[[nodiscard]] std::string describe(const LevelOutcome& outcome);
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "app/LevelPlay.h"
+
+#include <gtest/gtest.h>
+
+#include "app/support/HeadlessRun.h"
+
+namespace {
+
+TEST(LevelPlay, APlayerWhoNeverSteersShootsLevelTwoDownTheMiddleAndIsReportedSo) {
+  // Twelve seconds see both bats and the block enemy in the middle lane die.
+  const app::LevelOutcome straight = app::playLevel(apptest::kAssets, 2, false, 12.0);
+  ASSERT_TRUE(straight.ran);
+  EXPECT_FALSE(straight.won);
+  EXPECT_FALSE(straight.failed);
+  EXPECT_NEAR(straight.seconds, 11.5, 0.1) << "from the start press half a second in";
+  EXPECT_GT(straight.moneyEarned, 0) << "the bats pay";
+  EXPECT_EQ(straight.leadLetter, 0);
+  EXPECT_EQ(straight.membersLost, 0);
+  EXPECT_EQ(app::describe(straight).rfind("slow", 0), 0u) << app::describe(straight);
+
+  const app::LevelOutcome bot = app::playLevel(apptest::kAssets, 2, true, 12.0);
+  ASSERT_TRUE(bot.ran);
+  EXPECT_NE(app::describe(bot), app::describe(straight)) << "the bot takes another line";
+}
+
+TEST(LevelPlay, TemplateZeroIsPlayedAtItsFirstLevel) {
+  EXPECT_EQ(app::firstLevelOf(0), 54);
+  EXPECT_EQ(app::firstLevelOf(4), 4);
+  EXPECT_EQ(app::firstLevelOf(27), 27);
+}
+
+}  // namespace
