@@ -12,6 +12,7 @@
 #include "game/squad/MainPlayerMovement.h"
 #include "game/squad/MoveToSwipeDirection.h"
 #include "game/squad/PlayerController.h"
+#include "game/targets/CheckPoint.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
@@ -25,8 +26,6 @@ using bot::SeenPiece;
 constexpr float kFingerHeight = 0.2f;
 /// Within this of the screen's edge the finger lifts and lands again.
 constexpr float kEdgeMargin = 0.03f;
-/// Half the width of one member, in world units.
-constexpr float kMemberHalfWidth = 0.45f;
 
 /// The world x range of an object's collider, or of the first one below it.
 bool sideways(const platform::Object& object, float& left, float& right) {
@@ -63,9 +62,17 @@ bool hasMemberWithLetter(const game::PlayerController& squad, std::int32_t lette
 
 /// What kind of piece the object is to the bot, if it is one; false for the
 /// rest of the scene (floor, rails, labels, parts of a piece).
-bool kindOf(const platform::Object& object, const game::PlayerController& squad,
-            SeenPiece::Kind& kind) {
+bool kindOf(const platform::Object& object, const game::PlayerController& squad, SeenPiece& piece) {
   using Kind = SeenPiece::Kind;
+  Kind& kind = piece.kind;
+  if (const auto* wall = object.getComponent<game::CheckPoint>()) {
+    if (wall->isUsed) {
+      return false;  // it has taken its member and lets everyone through
+    }
+    kind = Kind::Wall;
+    piece.number = wall->level;
+    return true;
+  }
   if (const auto* gate = object.getComponent<game::Gate>()) {
     if (gate->gateDady && gate->gateDady->isUsed) {
       return false;
@@ -112,7 +119,7 @@ void collect(const platform::Object& object, const game::PlayerController& squad
     return;
   }
   SeenPiece piece;
-  if (kindOf(object, squad, piece.kind) && sideways(object, piece.left, piece.right)) {
+  if (kindOf(object, squad, piece) && sideways(object, piece.left, piece.right)) {
     piece.ahead = object.transform().position().z - front;
     out.push_back(piece);
   }
@@ -187,15 +194,16 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
   bot::SquadView view;
   view.x = squad->transform().position().x;
   float front = std::numeric_limits<float>::lowest();
-  float left = view.x;
-  float right = view.x;
+  float left = std::numeric_limits<float>::max();
+  float right = std::numeric_limits<float>::lowest();
   for (const platform::Object* child : squad->object().children()) {
     const platform::Vec3 at = child->transform().position();
     front = std::max(front, at.z);
     left = std::min(left, at.x);
     right = std::max(right, at.x);
   }
-  view.halfWidth = std::max(view.x - left, right - view.x) + kMemberHalfWidth;
+  view.leftMost = left - view.x;
+  view.rightMost = right - view.x;
   view.biggestLetter = squad->getBiggestLetter();
 
   pieces_.clear();

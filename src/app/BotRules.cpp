@@ -49,10 +49,15 @@ float laneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> 
     if (piece.ahead < 0.0f || piece.ahead > lookAhead) {
       continue;
     }
-    const bool meets =
-        piece.right >= laneX - squad.halfWidth && piece.left <= laneX + squad.halfWidth;
+    const float worth = pieceWorth(piece, squad.biggestLetter);
+    const float from = laneX + squad.leftMost;
+    const float to = laneX + squad.rightMost;
+    const float centre = 0.5f * (piece.left + piece.right);
+    const bool meets = worth > 0.0f ? centre >= from - kSureReach && centre <= to + kSureReach
+                                    : piece.right >= from - kMemberHalfWidth &&
+                                          piece.left <= to + kMemberHalfWidth;
     if (meets) {
-      score += pieceWorth(piece, squad.biggestLetter) / (1.0f + piece.ahead / kHalfWorthDistance);
+      score += worth / (1.0f + piece.ahead / kHalfWorthDistance);
     }
   }
   return score;

@@ -32,9 +32,17 @@ struct SeenPiece {
 /// The squad as the rules need it.
 struct SquadView {
   float x = 0.0f;          ///< world x of the player object
-  float halfWidth = 0.5f;  ///< half the width its members take, in world units
+  float leftMost = 0.0f;   ///< x of the leftmost member's centre, from `x` (0 or less)
+  float rightMost = 0.0f;  ///< x of the rightmost member's centre, from `x` (0 or more)
   std::int32_t biggestLetter = 0;
 };
+
+/// Half the width of one member, in world units: what it touches of a piece
+/// beside it.
+inline constexpr float kMemberHalfWidth = 0.45f;
+/// Something good counts only when its centre is this near a member's line:
+/// a graze may miss it.
+inline constexpr float kSureReach = 0.3f;
 
 /// The lanes the bot weighs: `count` evenly from `left` to `right`, pieces
 /// up to `lookAhead` units ahead.
@@ -50,9 +58,11 @@ struct LaneSet {
 /// walls too high for the biggest letter below.
 [[nodiscard]] float pieceWorth(const SeenPiece& piece, std::int32_t biggestLetter) noexcept;
 
-/// The score of running down `laneX`: the worth of every piece the squad's
-/// width would meet there, nearer pieces counting more, less a small cost of
-/// moving away from where the squad is.
+/// The score of running down `laneX` (where the player object would run):
+/// the worth of every piece the squad would meet there, nearer pieces
+/// counting more, less a small cost of moving away from where the squad is.
+/// A harmful piece meets the squad when it overlaps any member's width; a good
+/// one only when its centre lies within kSureReach of the members' line.
 [[nodiscard]] float laneScore(float laneX, const SquadView& squad,
                               std::span<const SeenPiece> pieces, float lookAhead) noexcept;
 

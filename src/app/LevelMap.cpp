@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/gates/Gate.h"
 #include "game/gates/ValueGate.h"
+#include "game/targets/CheckPoint.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetLibrary.h"
@@ -66,6 +67,8 @@ Rgb colourOf(Kind kind) {
       return {240, 150, 40};
     case Kind::Obstacle:
       return {220, 40, 50};
+    case Kind::Wall:
+      return {120, 230, 240};
     case Kind::Pickup:
       return {250, 220, 40};
     case Kind::Other:
@@ -77,8 +80,10 @@ Rgb colourOf(Kind kind) {
 /// The kind of the first object in the subtree that tells one.
 bool kindIn(const platform::Object& object, Kind& kind) {
   const std::string_view tag = object.tag();
-  if (object.getComponent<game::Gate>() != nullptr ||
-      object.getComponent<game::ValueGate>() != nullptr) {
+  if (object.getComponent<game::CheckPoint>() != nullptr) {
+    kind = Kind::Wall;
+  } else if (object.getComponent<game::Gate>() != nullptr ||
+             object.getComponent<game::ValueGate>() != nullptr) {
     kind = Kind::Gate;
   } else if (tag == game::tags::kFloor) {
     kind = Kind::Track;
@@ -219,6 +224,8 @@ const char* kindName(Kind kind) {
       return "target";
     case Kind::Obstacle:
       return "obstacle";
+    case Kind::Wall:
+      return "checkpoint wall";
     case Kind::Pickup:
       return "pickup";
     case Kind::Other:

@@ -15,7 +15,7 @@ namespace app {
 
 /// What a level designer sees of one piece of a level template on its map.
 struct MapPiece {
-  enum class Kind { Track, Finish, Gate, Shooter, Target, Obstacle, Pickup, Other };
+  enum class Kind { Track, Finish, Gate, Shooter, Target, Obstacle, Wall, Pickup, Other };
   struct Footprint {
     float left, right, back, front;  ///< world x and z of one collider's box from above
   };

@@ -57,14 +57,14 @@ int memberCount(const game::PlayerController& squad) {
   return count;
 }
 
-/// The lead member's letter index, or 0 with no member left.
+/// The lead member's letter index, or -1 with no member left.
 std::int32_t leadLetterOf(const game::PlayerController& squad) {
   for (const platform::Object* child : squad.object().children()) {
     if (const auto* member = child->getComponent<game::ShootManager>()) {
       return member->letterIndex;
     }
   }
-  return 0;
+  return -1;
 }
 
 }  // namespace
@@ -147,11 +147,12 @@ std::string describe(const LevelOutcome& outcome) {
   if (!outcome.ran) {
     return "did not start";
   }
+  const std::string lead =
+      outcome.leadLetter < 0 ? "-" : std::to_string(game::letterValue(outcome.leadLetter));
   char text[128];
-  std::snprintf(text, sizeof text, "%-4s %5.1f s  money %5d  lead %5d  lost %2d",
+  std::snprintf(text, sizeof text, "%-4s %5.1f s  money %5d  lead %5s  lost %2d",
                 outcome.won ? "won" : (outcome.failed ? "lost" : "slow"), outcome.seconds,
-                static_cast<int>(outcome.moneyEarned),
-                static_cast<int>(game::letterValue(outcome.leadLetter)), outcome.membersLost);
+                static_cast<int>(outcome.moneyEarned), lead.c_str(), outcome.membersLost);
   return text;
 }
 

@@ -14,7 +14,7 @@ struct LevelOutcome {
   bool failed = false;   ///< the fail panel came up; neither: the time ran out
   double seconds = 0.0;  ///< game time from the start press to the finish, or to the end
   std::int32_t moneyEarned = 0;
-  std::int32_t leadLetter = 0;  ///< the lead member's letter index at the finish or the end
+  std::int32_t leadLetter = -1;  ///< the lead's letter index at the finish or the end; -1: none
   int membersLost = 0;
 };
 

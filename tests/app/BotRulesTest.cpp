@@ -28,10 +28,10 @@ TEST(BotRules, ChoosesTheLaneThatTheTrackAheadMakesBest) {
     float lowest;  ///< the chosen lane lies within these
     float highest;
   };
-  const SquadView middle{0.0f, 0.5f, 1};
+  const SquadView middle{0.0f, 0.0f, 0.0f, 1};
   const std::vector<Case> cases = {
       {"an empty track: stay", middle, {}, -0.01f, 0.01f},
-      {"an empty track seen from the side: stay there", {2.0f, 0.5f, 1}, {}, 1.99f, 2.01f},
+      {"an empty track seen from the side: stay there", {2.0f, 0.0f, 0.0f, 1}, {}, 1.99f, 2.01f},
       {"a good gate on the right beats a red one on the left",
        middle,
        {piece(Kind::BadGate, -3.5f, -0.2f, 10.0f), piece(Kind::GoodGate, 0.2f, 3.5f, 10.0f)},
@@ -48,7 +48,7 @@ TEST(BotRules, ChoosesTheLaneThatTheTrackAheadMakesBest) {
        1.5f,
        3.2f},
       {"a wall the biggest letter passes is no reason to move",
-       {0.0f, 0.5f, 3},
+       {0.0f, 0.0f, 0.0f, 3},
        {piece(Kind::Wall, -3.5f, 1.0f, 8.0f, 3)},
        -0.01f,
        0.01f},
@@ -69,6 +69,11 @@ TEST(BotRules, ChoosesTheLaneThatTheTrackAheadMakesBest) {
        {piece(Kind::Target, -0.6f, 0.6f, 2.0f), piece(Kind::GoodGate, -3.5f, 3.5f, 25.0f)},
        -3.3f,
        -1.0f},
+      {"a squad whose one member runs right of the player lines that member up",
+       {0.0f, 0.6f, 0.6f, 0},
+       {piece(Kind::MatchingShooter, 1.5f, 2.5f, 10.0f)},
+       1.1f,
+       1.7f},
       {"what is behind the squad or beyond sight counts for nothing",
        middle,
        {piece(Kind::Obstacle, -1.0f, 1.0f, -2.0f), piece(Kind::Obstacle, -1.0f, 1.0f, 31.0f)},

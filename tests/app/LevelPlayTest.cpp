@@ -23,6 +23,21 @@ TEST(LevelPlay, APlayerWhoNeverSteersShootsLevelTwoDownTheMiddleAndIsReportedSo)
   EXPECT_NE(app::describe(bot), app::describe(straight)) << "the bot takes another line";
 }
 
+TEST(LevelPlay, LevelThreeIsLostByThePlayerWhoNeverSteersAndNotByTheBot) {
+  // Its first wall takes one of the two runners; only merging with the loose
+  // shooters on the right grows the last one enough for the second wall.
+  const app::LevelOutcome straight = app::playLevel(apptest::kAssets, 3, false, 12.0);
+  EXPECT_TRUE(straight.failed);
+  EXPECT_EQ(straight.membersLost, 2);
+  EXPECT_EQ(straight.leadLetter, -1) << "no lead left";
+  EXPECT_NE(app::describe(straight).find("lead     -"), std::string::npos)
+      << app::describe(straight);
+  const app::LevelOutcome bot = app::playLevel(apptest::kAssets, 3, true, 12.0);
+  EXPECT_FALSE(bot.failed);
+  EXPECT_EQ(bot.membersLost, 1);
+  EXPECT_EQ(bot.leadLetter, 3) << "three merges: 16";
+}
+
 TEST(LevelPlay, TemplateZeroIsPlayedAtItsFirstLevel) {
   EXPECT_EQ(app::firstLevelOf(0), 54);
   EXPECT_EQ(app::firstLevelOf(4), 4);
