@@ -1,0 +1,85 @@
+// The long run: the game played by the bot level after level in one process,
+// the scene reloading between levels, as a player on a long train ride would.
+// Each level runs until it ends and the bot presses on, or for kLevelSeconds
+// of game time, after which the run stores the next level number and reloads
+// the scene as the win panel's button does. The figures to read: resident
+// memory after level 50 and after the last level (`rss_at_50_MiB`,
+// `rss_at_end_MiB`) and their difference in percent (`rss_growth_pct`): flat
+// is within 5.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/GameApp.h"
+#include "game/flow/GameManager.h"
+#include "platform/core/Scene.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kLevelSeconds = 25.0;
+constexpr int kMeasuredFrom = 50;
+
+/// Resident memory now, in MiB (not the peak: the peak cannot fall).
+double residentMiB() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+      resident = 0;
+    }
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
+}
+
+void BM_LongRun(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("squadrun-long-" + std::to_string(::getpid()));
+  app::Options options;
+  options.command = app::Options::Command::Sim;
+  options.dataDir = data.string();
+  options.seed = 1;
+  options.autoplay = true;
+  options.sets = {{"level", 1}};
+  double atFifty = 0.0;
+  double atEnd = 0.0;
+  for (auto _ : state) {
+    app::GameApp game(options, nullptr, SR_SOURCE_DIR "/assets");
+    if (!game.init()) {
+      state.SkipWithError("the game does not start");
+      return;
+    }
+    for (int level = 1; level <= levels; ++level) {
+      const platform::Scene* scene = game.runtime().scene();
+      for (double t = 0.0; t < kLevelSeconds && game.runtime().scene() == scene; t += kFrame) {
+        game.frame(kFrame);
+      }
+      if (game.runtime().scene() == scene) {
+        game.runtime().store().setInt("level", level + 1);
+        game.runtime().scenes().load(0);
+      }
+      if (level == kMeasuredFrom) {
+        atFifty = residentMiB();
+      }
+    }
+    atEnd = residentMiB();
+    game.shutdown();
+  }
+  state.counters["rss_at_50_MiB"] = atFifty;
+  state.counters["rss_at_end_MiB"] = atEnd;
+  state.counters["rss_growth_pct"] = atFifty > 0.0 ? (atEnd - atFifty) / atFifty * 100.0 : 0.0;
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+}
+
+BENCHMARK(BM_LongRun)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
