@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` plays, `make test` checks everything.
-.PHONY: run test build release bench format format-check deps clean
+.PHONY: run test build build-clang release bench format format-check deps tidy clean
 
 JOBS ?= $(shell nproc)
 
@@ -15,9 +15,16 @@ build: deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 
-test: build
+# The second tree: clang 14 against libc++, the compiler and library of the
+# web toolchain, so that the code stays portable to it.
+build-clang: deps
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+
+test: build build-clang
 	cmake --build --preset debug --target format-check
 	ctest --preset debug
+	ctest --preset clang
 
 release: deps
 	cmake --preset release

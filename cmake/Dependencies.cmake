@@ -22,7 +22,16 @@ find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
 add_library(sr::stb INTERFACE IMPORTED)
 target_include_directories(sr::stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
-if(SR_BUILD_TESTS)
+# Debian's GoogleTest library is built against libstdc++; a build against
+# another standard library (clang's libc++) builds it from the sources that
+# libgtest-dev and libgmock-dev ship in /usr/src/googletest.
+option(SR_GTEST_FROM_SOURCE "Build GoogleTest from /usr/src/googletest" OFF)
+if(SR_BUILD_TESTS AND SR_GTEST_FROM_SOURCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  # Its CMake file names the targets GTest::gtest, GTest::gmock, GTest::gtest_main.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+elseif(SR_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
 if(SR_BUILD_BENCH)

@@ -11,6 +11,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(sr_warnings INTERFACE -Wno-restrict)
 endif()
 
+# The build that keeps the web toolchain's coroutine header working (see
+# src/platform/time/Coroutine.h); clang 14 calls that header deprecated.
+option(SR_EXPERIMENTAL_COROUTINES "Use <experimental/coroutine> where <coroutine> exists too" OFF)
+if(SR_EXPERIMENTAL_COROUTINES)
+  add_compile_definitions(SR_EXPERIMENTAL_COROUTINES)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(sr_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
+  endif()
+endif()
+
 add_library(sr_sanitize INTERFACE)
 if(SR_SANITIZE)
   target_compile_options(sr_sanitize INTERFACE

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang clang-format libclang-rt-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   libsdl2-dev libopenal-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev

@@ -80,8 +80,8 @@ class IndexUpdateEvent {
       Listener listener;
       listener.owner = platform::RefBase(&owner);
       ::new (static_cast<void*>(listener.storage)) F(function);
-      listener.invoke = [](const void* storage, platform::SceneEntity* entity, std::int32_t index) {
-        F f = *std::launder(static_cast<const F*>(storage));
+      listener.invoke = [](const void* stored, platform::SceneEntity* entity, std::int32_t index) {
+        F f = *std::launder(static_cast<const F*>(stored));
         if constexpr (std::is_member_function_pointer_v<F>) {
           (static_cast<T*>(entity)->*f)(index);
         } else if constexpr (std::is_invocable_v<F&, T&, std::int32_t>) {

@@ -2,9 +2,12 @@
 
 // The one place that includes coroutine support. Compilers with the standard
 // header use it; older library setups (such as the web toolchain's) fall back on
-// the experimental one. Everything else names platform::coro.
+// the experimental one. Everything else names platform::coro. Defining
+// SR_EXPERIMENTAL_COROUTINES takes the experimental header where both exist, so
+// that the clang build keeps the web toolchain's path working.
 
-#if defined(__cpp_impl_coroutine) && __has_include(<coroutine>)
+#if defined(__cpp_impl_coroutine) && __has_include(<coroutine>) && \
+    !defined(SR_EXPERIMENTAL_COROUTINES)
 #include <coroutine>
 namespace platform::coro {
 using std::coroutine_handle;

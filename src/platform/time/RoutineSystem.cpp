@@ -106,7 +106,8 @@ void RoutineSystem::resume(std::size_t index, const Clock& clock) {
     end(index);  // the behaviour was removed on its own; its object lives on
     return;
   }
-  const Routine::Handle frame = slots_[index].frame;
+  // Not const: the experimental coroutine header's resume() is not a const member.
+  Routine::Handle frame = slots_[index].frame;
   slots_[index].running = true;
   frame.resume();  // may start, stop or end other routines and grow slots_
   Slot& slot = slots_[index];
@@ -125,7 +126,7 @@ void RoutineSystem::schedule(Slot& slot, const Clock& clock) noexcept {
 
 void RoutineSystem::end(std::size_t index) noexcept {
   Slot& slot = slots_[index];
-  const Routine::Handle frame = slot.frame;
+  Routine::Handle frame = slot.frame;  // destroy() is not const in the experimental header
   slot.frame = {};
   perObject_.remove(slot.object);
   ++ended_;
