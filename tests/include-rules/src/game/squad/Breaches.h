@@ -1,0 +1,6 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "app/App.h"
+#include "game/shooting/Bullet.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "game/common/Tags.h"
+#include "game/squad/Movement.h"
+#include "platform/time/Clock.h"
