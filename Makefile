@@ -26,6 +26,10 @@ test: build build-clang
 	ctest --preset debug
 	ctest --preset clang
 
+# clang-tidy with .clang-tidy over the sources, on the clang tree's compile commands.
+tidy: build-clang
+	run-clang-tidy-14 -p build/clang -quiet -j $(JOBS) '$(CURDIR)/src/.*\.cpp$$'
+
 release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
