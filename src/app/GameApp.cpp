@@ -5,7 +5,7 @@
 
 namespace app {
 
-GameApp::GameApp(Options options, std::unique_ptr<platform::RenderBackend> backend,
+GameApp::GameApp(const Options& options, std::unique_ptr<platform::RenderBackend> backend,
                  std::filesystem::path assetsRoot)
     : runtime_(options, std::move(assetsRoot)),
       backend_(backend != nullptr ? std::move(backend)

@@ -27,7 +27,7 @@ namespace app {
 class GameApp final : public App {
  public:
   /// `assetsRoot` is the folder of scenes, materials and shaders.
-  GameApp(Options options, std::unique_ptr<platform::RenderBackend> backend,
+  GameApp(const Options& options, std::unique_ptr<platform::RenderBackend> backend,
           std::filesystem::path assetsRoot);
 
   /// Reads the script, if any, and starts the runtime.

@@ -1,6 +1,7 @@
 #include "app/TraceFile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,7 @@ void TraceFile::event(std::string_view name, std::span<const platform::TraceFiel
   }
   nlohmann::ordered_json line;
   // Rounded to the microsecond so that two runs of the same seed compare equal as text.
-  line["t"] = static_cast<double>(static_cast<long long>(clock_() * 1e6 + 0.5)) / 1e6;
+  line["t"] = static_cast<double>(std::llround(clock_() * 1e6)) / 1e6;
   line["event"] = std::string(name);
   for (const platform::TraceField& field : fields) {
     const std::string key(field.key);

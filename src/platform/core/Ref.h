@@ -44,8 +44,9 @@ class Ref : public RefBase {
   Ref(T* target) noexcept : RefBase(target) {}   // NOLINT(google-explicit-constructor)
   Ref(T& target) noexcept : RefBase(&target) {}  // NOLINT(google-explicit-constructor)
   template <class U>
+  // NOLINTNEXTLINE(google-explicit-constructor): a Ref converts as the pointer does
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
-  noexcept : RefBase(other.get()) {}  // NOLINT
+  noexcept : RefBase(other.get()) {}
 
   /// The target, or null once it has been destroyed.
   [[nodiscard]] T* get() const noexcept {
