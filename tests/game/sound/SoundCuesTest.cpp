@@ -74,8 +74,10 @@ TEST(GameSounds, EveryEffectIsShortAndAudibleAndTheMusicLoopsSixteenSeconds) {
   for (std::size_t i = 0; i < kept->kept.size(); ++i) {
     const Pcm& pcm = kept->kept[i];
     const std::string& name = audio.nameOf(SoundId{static_cast<std::int32_t>(i)});
-    const auto loudest =
-        std::ranges::max(pcm.samples, {}, [](std::int16_t s) { return std::abs(s); });
+    // Not std::ranges::max: the web toolchain's library lacks it.
+    const std::int16_t loudest =
+        *std::max_element(pcm.samples.begin(), pcm.samples.end(),
+                          [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
     EXPECT_GT(std::abs(loudest), 10000) << name << " is audible";
     EXPECT_LT(std::abs(loudest), 32767) << name << " does not clip";
     if (name == sounds::kMusic) {
