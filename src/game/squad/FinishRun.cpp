@@ -145,9 +145,9 @@ platform::Routine PlayerController::jump() {
       member->jump();
     }
   }
-  co_await platform::wait(kRampUpSeconds);
+  co_await platform::wait(static_cast<double>(kRampUpSeconds));
   platform::tweenPositionY(self, y0, kRampDownSeconds);
-  co_await platform::wait(kRampDownSeconds);
+  co_await platform::wait(static_cast<double>(kRampDownSeconds));
   startShooting();
   isJumping = false;
 }
@@ -168,7 +168,7 @@ platform::Routine PlayerController::finalJump() {
     mover->StopMovement();
   }
   platform::tweenJump(self, {0.0f, kJumpLandingHeight, finalJumpPos.z}, kJumpArc, 1, kJumpSeconds);
-  co_await platform::wait(kJumpSeconds);
+  co_await platform::wait(static_cast<double>(kJumpSeconds));
   const float stopAt = finalJumpPos.y + kFallStopAboveRing;
   const platform::Vec3 up(0.0f, 1.0f, 0.0f);
   while (self.transform().position().y > stopAt) {
