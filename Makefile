@@ -1,5 +1,8 @@
 # The two commands of the README: `make run` plays, `make test` checks everything.
+# The browser build: `make web` builds the page into build/web, `make serve-web`
+# serves it to phones on the same network, `make test-web` runs its checks.
 .PHONY: run test build build-clang release bench format format-check deps tidy clean
+.PHONY: web-deps web-build web serve-web test-web
 
 JOBS ?= $(shell nproc)
 
@@ -40,6 +43,28 @@ bench: release
 format: deps
 	cmake --preset debug
 	cmake --build --preset debug --target format
+
+web-deps: deps
+	@bash scripts/install-web-deps.sh
+
+web-build: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS) --target web_page
+
+serve-web: web
+	node tests/web/serve.mjs build/web $(ARGS)
+
+# The unit tests built to WebAssembly under node, a headless run under node
+# that must equal the native build's byte for byte, and the page played in
+# headless Chromium.
+test-web: build web-build
+	ctest --preset web
+	bash tests/web/sim-matches-native.sh build/debug/src/app/squadrun build/wasm/src/app/squadrun.js
+	node tests/web/play-in-chromium.mjs build/web
 
 clean:
 	rm -rf build

@@ -1,4 +1,8 @@
 # Every library comes from a Debian package that scripts/install-deps.sh installs.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(glm REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -1,3 +1,57 @@
+# Sources that only the native builds compile, as regular expressions on the
+# path inside the repository: the browser build has no SDL window, no SQLite,
+# no offscreen GL and no fork(). Files named Web*.cpp are the browser build's
+# alone (its host and the localStorage settings).
+set(SR_NATIVE_ONLY_SOURCES
+  "^src/platform/store/SqliteSettingsStore\\.cpp$"
+  "^src/platform/render/gl/GlWindow\\.cpp$"
+  "^src/app/Sdl[^/]*\\.cpp$"
+  # Tests that need a fresh process (fork): exit-time order, killed writers.
+  "^tests/platform/core/HandleTableTest\\.cpp$"
+  # SQLite's file, its crash and full-disk tests.
+  "^tests/platform/store/(SqliteSettingsStore|BusyStore|Crash|DamagedStore|FlushFailure)Test\\.cpp$"
+  "^tests/platform/store/support/FailingVfs\\.cpp$"
+  # The app saving to the data folder, read back from its SQLite file.
+  "^tests/app/(GameApp|Pause|SimSaves|ShopScene)Test\\.cpp$"
+  # A window with a GL context, offscreen.
+  "^tests/platform/render/(Gl[^/]*Test|MesaLeaks)\\.cpp$"
+  "^tests/app/(SdlHost|Screenshot|Showcase)Test\\.cpp$")
+
+# Tests the browser build leaves out under node, by GoogleTest name: they read
+# the game's messages back from standard error through its file descriptor,
+# which emscripten's stdio does not write through.
+set(SR_WEB_EXCEPTED_TESTS
+  LevelFlow.AMissingTemplateIsNamedAndTheFirstOnePlaysInstead
+  LevelFlow.ALevelTheGameNeverWroteStillPlays
+  GameScene.AMissingTemplateFallsBackToTheFirst
+  Reports.TheStoreAndTheLoaderSpeakThroughTheAppsHook
+  Reports.TheTerminalPutsEachMessageOnItsOwnLines
+  Reports.WithoutAHookMessagesGoToStandardError)
+
+# sr_keep_platform_sources(VAR): drops from the list VAR the sources that this
+# build (native or browser) does not compile.
+function(sr_keep_platform_sources var)
+  set(kept)
+  foreach(source IN LISTS ${var})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+    get_filename_component(file_name ${source} NAME)
+    set(native_only FALSE)
+    foreach(pattern IN LISTS SR_NATIVE_ONLY_SOURCES)
+      if(path MATCHES "${pattern}")
+        set(native_only TRUE)
+      endif()
+    endforeach()
+    set(web_only FALSE)
+    if(file_name MATCHES "^Web.*\\.cpp$")
+      set(web_only TRUE)
+    endif()
+    if((EMSCRIPTEN AND NOT native_only) OR (NOT EMSCRIPTEN AND NOT web_only))
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # sr_platform_module(NAME [DIR folder] [EXCLUDE folder...] [DEPS module...]
 #                    [LIBS target...] [TEST_DEPS module...])
 #
@@ -20,6 +74,7 @@ function(sr_platform_module name)
   foreach(excluded IN LISTS M_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${dir}/${excluded}/")
   endforeach()
+  sr_keep_platform_sources(sources)
   set(deps)
   foreach(dep IN LISTS M_DEPS)
     if(TARGET sr_${dep})
@@ -59,6 +114,7 @@ function(sr_add_tests name dir)
   foreach(excluded IN LISTS SR_TEST_EXCLUDES)
     list(FILTER tests EXCLUDE REGEX "^${excluded}/")
   endforeach()
+  sr_keep_platform_sources(tests)
   if(NOT tests)
     return()
   endif()
@@ -66,7 +122,13 @@ function(sr_add_tests name dir)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main sr_warnings)
   target_compile_definitions(test_${name} PRIVATE SR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+  set(filter)
+  if(EMSCRIPTEN)
+    target_link_libraries(test_${name} PRIVATE sr_node_program)
+    list(JOIN SR_WEB_EXCEPTED_TESTS ":" excepted)
+    set(filter TEST_FILTER "-${excepted}")
+  endif()
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 

@@ -142,6 +142,11 @@ void GameApp::pointer(const AppEvent& event) {
   }
 }
 
+void GameApp::replaceBackend(std::unique_ptr<platform::RenderBackend> backend) {
+  backend_ =
+      backend != nullptr ? std::move(backend) : std::make_unique<platform::NullRenderBackend>();
+}
+
 void GameApp::shutdown() {
   runtime_.finish();
 }

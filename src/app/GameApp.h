@@ -45,6 +45,9 @@ class GameApp final : public App {
   [[nodiscard]] platform::RenderBackend& backend() noexcept { return *backend_; }
   /// Why the run stopped early (a script line that failed), or empty.
   [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
+  /// Draws with `backend` from the next frame on (a browser's GL context that
+  /// came back after it was lost); null draws nothing.
+  void replaceBackend(std::unique_ptr<platform::RenderBackend> backend);
 
  private:
   void pointer(const AppEvent& event);

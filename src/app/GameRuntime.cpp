@@ -18,7 +18,9 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/MemorySettingsStore.h"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/store/SqliteSettingsStore.h"
+#endif
 #include "platform/tween/TimedSystems.h"
 #include "platform/ui/UiSystem.h"
 
@@ -30,6 +32,7 @@ namespace {
 constexpr int kVoices = 16;
 constexpr float kMusicVolume = 0.45f;
 
+#if !defined(__EMSCRIPTEN__)
 /// Why an output option would write over the store or its side files, or
 /// empty when none does.
 std::string outputOnStore(const Options& options, const std::filesystem::path& dataDir) {
@@ -53,6 +56,7 @@ std::string outputOnStore(const Options& options, const std::filesystem::path& d
   }
   return {};
 }
+#endif
 
 }  // namespace
 
@@ -95,24 +99,8 @@ GameRuntime::~GameRuntime() {
 bool GameRuntime::start() {
   registerAllComponents();
 
-  const std::filesystem::path dataDir = dataFolderOf(options_);
-  if (dataDir.empty()) {
-    platform::report(
-        "cannot tell where to keep progress (no XDG_DATA_HOME or HOME); progress lives in "
-        "memory only for this run, or give --data-dir");
-    store_ = std::make_unique<platform::MemorySettingsStore>();
-  } else {
-    if (const std::string clash = outputOnStore(options_, dataDir); !clash.empty()) {
-      platform::report(clash);
-      return false;
-    }
-    folderLock_ = platform::DataFolderLock::take(dataDir);
-    if (folderLock_.takenByAnother()) {
-      platform::report("another Squad Run is playing from the data folder " + dataDir.string() +
-                       "; close it first, or give this one another --data-dir");
-      return false;
-    }
-    store_ = platform::SqliteSettingsStore::open(dataDir);
+  if (store_ == nullptr && !openDataFolderStore()) {
+    return false;
   }
   if (!options_.sets.empty()) {
     for (const auto& [key, value] : options_.sets) {
@@ -175,6 +163,36 @@ void GameRuntime::openAudio() {
   cues_ = std::make_unique<game::SoundCuePlayer>(*audio_, *store_, *rumble_);
   platform::addTraceListener(cues_.get());
   audio_->playMusic(audio_->find(game::sounds::kMusic), kMusicVolume);
+}
+
+bool GameRuntime::openDataFolderStore() {
+#if defined(__EMSCRIPTEN__)
+  // Built for node (the web build's checks), which keeps no progress between
+  // runs: each starts from --set alone. The page keeps it in localStorage.
+  store_ = std::make_unique<platform::MemorySettingsStore>();
+  return true;
+#else
+  const std::filesystem::path dataDir = dataFolderOf(options_);
+  if (dataDir.empty()) {
+    platform::report(
+        "cannot tell where to keep progress (no XDG_DATA_HOME or HOME); progress lives in "
+        "memory only for this run, or give --data-dir");
+    store_ = std::make_unique<platform::MemorySettingsStore>();
+    return true;
+  }
+  if (const std::string clash = outputOnStore(options_, dataDir); !clash.empty()) {
+    platform::report(clash);
+    return false;
+  }
+  folderLock_ = platform::DataFolderLock::take(dataDir);
+  if (folderLock_.takenByAnother()) {
+    platform::report("another Squad Run is playing from the data folder " + dataDir.string() +
+                     "; close it first, or give this one another --data-dir");
+    return false;
+  }
+  store_ = platform::SqliteSettingsStore::open(dataDir);
+  return true;
+#endif
 }
 
 void GameRuntime::pollInput() {

@@ -37,8 +37,12 @@ class GameRuntime {
   GameRuntime& operator=(const GameRuntime&) = delete;
   ~GameRuntime();
 
-  /// Takes the data folder (refusing when another copy of the game has it),
-  /// opens the store, applies --set, loads the scene. False, with the reason
+  /// Keeps progress in `store` instead of the data folder's (the browser's
+  /// localStorage). Before start().
+  void useStore(std::unique_ptr<platform::SettingsStore> store) { store_ = std::move(store); }
+  /// Unless a store was given: takes the data folder (refusing when another
+  /// copy of the game has it) and opens its store. Then applies --set and
+  /// loads the scene. False, with the reason
   /// already reported, when the run cannot start: among others, when the --set
   /// values cannot be saved or an output would name the store.
   bool start();
@@ -79,6 +83,8 @@ class GameRuntime {
   void pollInput();
   void openAudio();
   [[nodiscard]] std::filesystem::path sceneFile() const;
+  /// The data folder's store into store_; false (reported) when the run cannot start.
+  bool openDataFolderStore();
 
   Options options_;
   std::filesystem::path assetsRoot_;

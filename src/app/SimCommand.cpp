@@ -9,8 +9,10 @@
 #include "app/QuitSignals.h"
 #include "platform/core/Report.h"
 #include "platform/render/Image.h"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
+#endif
 
 namespace app {
 
@@ -38,6 +40,13 @@ int fail(const std::string& message) {
 }  // namespace
 
 int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
+#if defined(__EMSCRIPTEN__)
+  // Built for node, which has no GL: the browser page takes the pictures.
+  if (!options.screenshotPath.empty()) {
+    return fail("this build has no GL for --screenshot; use the native build");
+  }
+  std::unique_ptr<platform::RenderBackend> backend;
+#else
   // A screenshot needs GL; headless runs draw without a display, offscreen.
   std::unique_ptr<platform::gl::GlWindow> window;
   std::unique_ptr<platform::RenderBackend> backend;
@@ -65,6 +74,7 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
     gl = glBackend.get();
     backend = std::move(glBackend);
   }
+#endif
 
   GameApp game(options, std::move(backend), assetsRoot);
   const HeadlessHost::Result result =
@@ -75,6 +85,7 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
   if (!game.failure().empty()) {
     return fail(game.failure());
   }
+#if !defined(__EMSCRIPTEN__)
   if (gl != nullptr) {
     platform::Image image;
     std::string error;
@@ -83,6 +94,7 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
                   (error.empty() ? "" : ": " + error));
     }
   }
+#endif
   if (!options.dumpPath.empty() && !writeDump(options.dumpPath, game.runtime().dump())) {
     return fail("cannot write the dump '" + options.dumpPath + "'");
   }

@@ -12,12 +12,14 @@
 #include "app/GameRuntime.h"
 #include "app/LevelMap.h"
 #include "app/QuitSignals.h"
-#include "app/SdlHost.h"
-#include "app/SdlRumble.h"
 #include "app/SimCommand.h"
 #include "app/TerminalReport.h"
 #include "platform/core/Report.h"
+#if !defined(__EMSCRIPTEN__)
+#include "app/SdlHost.h"
+#include "app/SdlRumble.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#endif
 
 int main(int argc, char** argv) {
   // Every message of the game and the platform goes to the terminal.
@@ -63,6 +65,12 @@ int main(int argc, char** argv) {
     case app::Options::Command::Sim:
       return app::runSim(options, assets);
     case app::Options::Command::Play: {
+#if defined(__EMSCRIPTEN__)
+      // This build runs under node for the web build's checks; the game
+      // itself plays in the browser page.
+      platform::report("this build has no window; play the web page ('make serve-web')");
+      return 1;
+#else
       app::SdlHost host;
       std::string error;
       if (!host.open(options.windowWidth, options.windowHeight, error)) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
       app::GameApp game(options, std::move(backend), assets);
       game.runtime().useRumble(app::SdlRumble::open());
       return host.run(game);
+#endif
     }
   }
   return 1;

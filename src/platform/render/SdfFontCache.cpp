@@ -46,8 +46,10 @@ bool readFontFile(const std::filesystem::path& path, std::vector<unsigned char>&
   }
   bytes.resize(static_cast<std::size_t>(size));
   in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  return in.gcount() == size;
+  // std::streamsize is narrower than std::streamoff on 32-bit targets (WebAssembly).
+  const auto wanted = static_cast<std::streamsize>(size);
+  in.read(reinterpret_cast<char*>(bytes.data()), wanted);
+  return in.gcount() == wanted;
 }
 
 }  // namespace sdf_cache

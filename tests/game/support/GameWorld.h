@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "support/ProcessTag.h"
 
 #include "game/common/Tags.h"
 #include "game/flow/DataManager.h"
@@ -91,7 +91,7 @@ class TemplateFolder {
   TemplateFolder() {
     static int serial = 0;
     root_ = std::filesystem::temp_directory_path() /
-            ("squadrun-levels-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+            ("squadrun-levels-" + processTag() + "-" + std::to_string(++serial));
     std::filesystem::create_directories(root_ / "resources" / "Levels");
     resources_ = std::make_unique<Resources>(root_);
   }

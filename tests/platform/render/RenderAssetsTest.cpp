@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderComponents.h"
+#include "support/ProcessTag.h"
 
 using namespace platform;
 
@@ -18,8 +18,7 @@ namespace {
 class RenderAssetsTest : public ::testing::Test {
  protected:
   RenderAssetsTest()
-      : root(std::filesystem::temp_directory_path() /
-             ("squadrun-render-assets-" + std::to_string(getpid()))) {
+      : root(std::filesystem::temp_directory_path() / ("squadrun-render-assets-" + processTag())) {
     std::filesystem::create_directories(root / "materials" / "Gates");
     std::ofstream(root / "materials" / "Gates" / "Pane.json")
         << R"({"color": "#4cf27380", "transparent": true})";

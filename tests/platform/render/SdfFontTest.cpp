@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include "platform/render/SdfFont.h"
 #include "platform/render/Utf8.h"
+#include "support/ProcessTag.h"
 
 using namespace platform;
 
@@ -162,8 +162,8 @@ TEST(SdfFontFile, AMissingOrBrokenFileIsNamedInTheError) {
             std::string::npos)
       << error;
 
-  const std::filesystem::path junk = std::filesystem::temp_directory_path() /
-                                     ("squadrun-junk-font-" + std::to_string(getpid()) + ".ttf");
+  const std::filesystem::path junk =
+      std::filesystem::temp_directory_path() / ("squadrun-junk-font-" + processTag() + ".ttf");
   std::ofstream(junk) << "this is not a font at all, only some text in a file";
   EXPECT_EQ(SdfFont::load(junk, error), nullptr);
   EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
@@ -174,7 +174,7 @@ TEST(SdfFontFile, FindsACopyInTheFontsFolderFirstAndSaysWhatToInstallWithoutOne)
   const std::filesystem::path system = SdfFont::findLabelFont({});
   ASSERT_FALSE(system.empty());
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("squadrun-fonts-" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("squadrun-fonts-" + processTag());
   std::filesystem::create_directories(dir);
   EXPECT_EQ(SdfFont::findLabelFont(dir), system) << "an empty folder falls back to the system's";
   std::filesystem::copy_file(system, dir / "DejaVuSans-Bold.ttf");

@@ -1,0 +1,123 @@
+// The game in a browser page (web/index.html): the WebHost drives a GameApp
+// that draws with WebGL2 and keeps progress in localStorage. The assets are
+// the packed /assets folder. A few calls are exported for the page and for
+// its checks in headless Chromium: the game's state as JSON, where an element
+// of the interface is, how many frames were drawn.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/GameApp.h"
+#include "app/WebHost.h"
+#include "platform/core/Object.h"
+#include "platform/core/Report.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/store/JsonTextSettingsStore.h"
+#include "platform/store/WebLocalStorage.h"
+#include "platform/ui/UiLayout.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kCanvas = "#game";
+constexpr const char* kStoreKey = "squadrun.settings";
+
+/// Where the game's messages go in the browser: the console, and the page in
+/// words for the player (a message replaces the one before; the player taps it
+/// away).
+class PageReport final : public platform::ReportSink {
+ public:
+  void message(std::string_view text) override {
+    app::WebHost::showNotice(std::string(text), false);
+  }
+};
+
+// The page lives as long as the tab; main returns while the browser calls back.
+PageReport thePageReport;
+std::unique_ptr<app::WebHost> theHost;
+std::unique_ptr<app::GameApp> theGame;
+std::string lastAnswer;  // what the exported calls return points into this
+
+std::unique_ptr<platform::RenderBackend> makeBackend(std::string& error) {
+  return platform::gl::GlRenderBackend::create({std::string(kAssets) + "/shaders"}, error);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The game's state as the headless dump writes it, without the scene's objects.
+EMSCRIPTEN_KEEPALIVE const char* squadrun_dump() {
+  lastAnswer = theGame != nullptr ? theGame->runtime().dump(false).dump() : "null";
+  return lastAnswer.c_str();
+}
+
+/// Where the interface element on the object named `name` is, in CSS pixels
+/// from the canvas's top left: {"x", "y", "width", "height"}, or null when no
+/// active object of that name is laid out.
+EMSCRIPTEN_KEEPALIVE const char* squadrun_element_rect(const char* name) {
+  lastAnswer = "null";
+  platform::Scene* scene = theGame != nullptr ? theGame->runtime().scene() : nullptr;
+  if (scene == nullptr) {
+    return lastAnswer.c_str();
+  }
+  const platform::Screen& screen = theGame->runtime().input().screen();
+  platform::UiLayout layout;
+  layout.build(*scene, screen);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  for (const platform::UiElement& element : layout.elements()) {
+    if (element.object == nullptr || element.object->name() != name ||
+        !element.object->activeInHierarchy()) {
+      continue;
+    }
+    const platform::UiRect rect = platform::UiLayout::screenRect(element);
+    const double top = static_cast<double>(screen.height) - static_cast<double>(rect.max.y);
+    lastAnswer =
+        "{\"x\":" + std::to_string(static_cast<double>(rect.min.x) / ratio) +
+        ",\"y\":" + std::to_string(top / ratio) +
+        ",\"width\":" + std::to_string(static_cast<double>(rect.max.x - rect.min.x) / ratio) +
+        ",\"height\":" + std::to_string(static_cast<double>(rect.max.y - rect.min.y) / ratio) + "}";
+    break;
+  }
+  return lastAnswer.c_str();
+}
+
+/// Frames drawn since the game started.
+EMSCRIPTEN_KEEPALIVE long squadrun_frames() {
+  return theHost != nullptr ? theHost->frames() : 0;
+}
+
+}  // extern "C"
+
+int main() {
+  platform::setReportSink(&thePageReport);
+  theHost = std::make_unique<app::WebHost>(kCanvas);
+  std::string error;
+  if (!theHost->open(error)) {
+    app::WebHost::showNotice("The game cannot start: " + error + ".", true);
+    return 1;
+  }
+  std::unique_ptr<platform::RenderBackend> backend = makeBackend(error);
+  if (backend == nullptr) {
+    app::WebHost::showNotice("The game cannot start: " + error + ".", true);
+    return 1;
+  }
+  app::Options options;
+  theGame = std::make_unique<app::GameApp>(options, std::move(backend), kAssets);
+  theGame->runtime().useStore(
+      platform::JsonTextSettingsStore::open(platform::localStorageSlot(kStoreKey)));
+  const bool started =
+      theHost->start(*theGame, &makeBackend, [](std::unique_ptr<platform::RenderBackend> next) {
+        theGame->replaceBackend(std::move(next));
+      });
+  if (!started) {
+    app::WebHost::showNotice("The game cannot start: its data did not load (see the console).",
+                             true);
+    return 1;
+  }
+  return 0;
+}

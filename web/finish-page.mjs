@@ -1,0 +1,31 @@
+// Finishes the page folder after every build: version.json lists the files the
+// page loads with their sizes (the loading bar counts against them) and a
+// version made from their contents; sw.js gets that version and list, so a new
+// build replaces the cached one and an unchanged build keeps it.
+//   node finish-page.mjs PAGE_DIR
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync, statSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const pageDir = process.argv[2];
+const here = dirname(fileURLToPath(import.meta.url));
+const loaded = ['squadrun.wasm', 'squadrun.data', 'squadrun.js'];
+const cached = ['./', 'version.json', 'index.html', 'manifest.webmanifest', 'icons/icon-192.png',
+  'icons/icon-512.png', 'icons/icon-maskable-512.png', ...loaded];
+
+const hash = createHash('sha256');
+for (const file of cached.filter((f) => f !== './' && f !== 'version.json')) {
+  hash.update(file);
+  hash.update(readFileSync(join(pageDir, file)));
+}
+const version = hash.digest('hex').slice(0, 16);
+const sizes = Object.fromEntries(loaded.map((f) => [f, statSync(join(pageDir, f)).size]));
+
+writeFileSync(join(pageDir, 'version.json'), JSON.stringify({ version, sizes }, null, 2) + '\n');
+const worker = readFileSync(join(here, 'sw.js'), 'utf8')
+  .replace('@VERSION@', version)
+  .replace('@FILES@', JSON.stringify(cached));
+writeFileSync(join(pageDir, 'sw.js'), worker);
+console.log(`web page ${version}: ` +
+  loaded.map((f) => `${f} ${sizes[f]} bytes`).join(', '));
