@@ -11,10 +11,11 @@ set(SR_NATIVE_ONLY_SOURCES
   # SQLite's file, its crash and full-disk tests.
   "^tests/platform/store/(SqliteSettingsStore|BusyStore|Crash|DamagedStore|FlushFailure)Test\\.cpp$"
   "^tests/platform/store/support/FailingVfs\\.cpp$"
-  # The app saving to the data folder, read back from its SQLite file.
-  "^tests/app/(GameApp|Pause|SimSaves|ShopScene)Test\\.cpp$"
+  # The app saving to the data folder, read back from its SQLite file (and
+  # saving when a signal ends it).
+  "^tests/app/(GameApp|Pause|SimSaves|ShopScene|QuitSignal)Test\\.cpp$"
   # A window with a GL context, offscreen.
-  "^tests/platform/render/(Gl[^/]*Test|MesaLeaks)\\.cpp$"
+  "^tests/platform/render/gl/"
   "^tests/app/(SdlHost|Screenshot|Showcase)Test\\.cpp$")
 
 # Tests the browser build leaves out under node, by GoogleTest name: they read

@@ -1,10 +1,13 @@
 // Finishes the page folder after every build: version.json lists the files the
 // page loads with their sizes (the loading bar counts against them) and a
 // version made from their contents; sw.js gets that version and list, so a new
-// build replaces the cached one and an unchanged build keeps it.
+// build replaces the cached one and an unchanged build keeps it. Each file the
+// page downloads also gets a Brotli copy beside it (NAME.br) for servers that
+// send it to browsers asking for Brotli.
 //   node finish-page.mjs PAGE_DIR
 import { createHash } from 'node:crypto';
-import { readFileSync, writeFileSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync, statSync } from 'node:fs';
+import { brotliCompressSync, constants } from 'node:zlib';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -27,5 +30,15 @@ const worker = readFileSync(join(here, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(cached));
 writeFileSync(join(pageDir, 'sw.js'), worker);
+for (const file of [...cached.filter((f) => f !== './' && !f.endsWith('.png')), 'sw.js']) {
+  const path = join(pageDir, file);
+  const packed = `${path}.br`;
+  if (existsSync(packed) && statSync(packed).mtimeMs >= statSync(path).mtimeMs) {
+    continue;
+  }
+  writeFileSync(packed, brotliCompressSync(readFileSync(path), {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: statSync(path).size },
+  }));
+}
 console.log(`web page ${version}: ` +
   loaded.map((f) => `${f} ${sizes[f]} bytes`).join(', '));

@@ -1,6 +1,8 @@
 #include "app/QuitSignals.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <SDL2/SDL_hints.h>
+#endif
 
 #include <csignal>
 
@@ -25,9 +27,11 @@ void onQuitSignal(int signal) {
 }  // namespace
 
 void install() {
+#if !defined(__EMSCRIPTEN__)
   // SDL would turn SIGINT and SIGTERM into a quit event, which a headless run
-  // never reads, and would ignore SIGHUP.
+  // never reads, and would ignore SIGHUP. The browser build has no SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#endif
   struct sigaction action {};
   action.sa_handler = onQuitSignal;
   sigemptyset(&action.sa_mask);

@@ -1,10 +1,10 @@
 // Serves the web page folder over HTTP, Brotli-compressed for browsers that
-// ask for it. `make serve-web` runs it on every address of the machine so a
+// ask for it (the build's NAME.br copies, or compressed here once). `make serve-web` runs it on every address of the machine so a
 // phone on the same network can open the game; the checks import it and serve
 // on 127.0.0.1 only.
 //   node serve.mjs PAGE_DIR [--host ADDRESS] [--port N]
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { networkInterfaces } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -45,12 +45,17 @@ export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
       let body = bytes;
       if (/\bbr\b/.test(request.headers['accept-encoding'] || '') && type !== 'image/png') {
         let cached = compressed.get(path);
-        if (!cached || cached.size !== bytes.length || !cached.source.equals(bytes)) {
+        if (!cached || !cached.source.equals(bytes)) {
+          let packed = null;
+          try {
+            if ((await stat(path + '.br')).mtimeMs >= (await stat(path)).mtimeMs) {
+              packed = await readFile(path + '.br');
+            }
+          } catch (e) { /* no copy beside it */ }
           cached = {
             source: bytes,
-            size: bytes.length,
-            bytes: brotliCompressSync(bytes, {
-              params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
+            bytes: packed || brotliCompressSync(bytes, {
+              params: { [constants.BROTLI_PARAM_QUALITY]: 5 },
             }),
           };
           compressed.set(path, cached);
