@@ -1,7 +1,11 @@
 #include "app/AssetFolder.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
+#endif
 
 #include <system_error>
 
@@ -57,6 +61,34 @@ AssetSearch findAssets(const std::string& option, const char* variable,
   return search;
 }
 
+#if defined(__EMSCRIPTEN__)
+
+namespace {
+
+// The JavaScript below keeps its own layout.
+// clang-format off
+
+// Under node, the folder of the program's .js file; in a page, nothing.
+EM_JS(void, srProgramFolder, (char* out, int capacity), {
+  let folder = "";
+  if (typeof process === "object" && process.argv && process.argv.length > 1) {
+    folder = require("path").dirname(require("path").resolve(process.argv[1]));
+  }
+  stringToUTF8(folder, out, capacity);
+});
+
+// clang-format on
+
+}  // namespace
+
+std::filesystem::path programFolder() {
+  char folder[4096] = {};
+  srProgramFolder(folder, sizeof folder);
+  return std::filesystem::path(folder).lexically_normal();
+}
+
+#else
+
 std::filesystem::path programFolder() {
   char* base = SDL_GetBasePath();
   if (base == nullptr) {
@@ -66,5 +98,7 @@ std::filesystem::path programFolder() {
   SDL_free(base);
   return folder.lexically_normal();
 }
+
+#endif
 
 }  // namespace app
