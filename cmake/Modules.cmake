@@ -13,7 +13,7 @@ set(SR_NATIVE_ONLY_SOURCES
   "^tests/platform/store/support/FailingVfs\\.cpp$"
   # The app saving to the data folder, read back from its SQLite file (and
   # saving when a signal ends it).
-  "^tests/app/(GameApp|Pause|SimSaves|ShopScene|QuitSignal)Test\\.cpp$"
+  "^tests/app/(GameApp|Pause|SimSaves|ShopScene|QuitSignal|GameKillTrial|GameSound)Test\\.cpp$"
   # A window with a GL context, offscreen.
   "^tests/platform/render/gl/"
   "^tests/app/(SdlHost|Screenshot|Showcase)Test\\.cpp$")

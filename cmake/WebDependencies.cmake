@@ -58,6 +58,10 @@ add_library(sr::bullet ALIAS sr_bullet)
 add_library(sr::gles INTERFACE IMPORTED)
 target_link_options(sr::gles INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
+# Sound through emscripten's own OpenAL, on the browser's Web Audio.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
+
 if(SR_BUILD_TESTS)
   # GoogleTest from the source that Debian's libgtest-dev ships.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

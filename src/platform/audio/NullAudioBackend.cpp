@@ -8,7 +8,7 @@ namespace platform {
 
 NullAudioBackend::NullAudioBackend(int voices) : voices_(static_cast<std::size_t>(voices)) {}
 
-void NullAudioBackend::upload(int sound, const Pcm& pcm) {
+void NullAudioBackend::upload([[maybe_unused]] int sound, const Pcm& pcm) {
   SR_ASSERT(sound == static_cast<int>(lengths_.size()), "sounds are numbered in upload order");
   lengths_.push_back(pcm.seconds());
   starts_.push_back(0);
