@@ -18,7 +18,7 @@ set(SR_NATIVE_ONLY_SOURCES
   "^tests/platform/render/gl/"
   "^tests/app/(SdlHost|Screenshot|Showcase)Test\\.cpp$")
 
-# Tests the browser build leaves out under node, by GoogleTest name: they read
+# Tests the browser build leaves out under node, by GoogleTest name. Most read
 # the game's messages back from standard error through its file descriptor,
 # which emscripten's stdio does not write through.
 set(SR_WEB_EXCEPTED_TESTS
@@ -27,7 +27,9 @@ set(SR_WEB_EXCEPTED_TESTS
   GameScene.AMissingTemplateFallsBackToTheFirst
   Reports.TheStoreAndTheLoaderSpeakThroughTheAppsHook
   Reports.TheTerminalPutsEachMessageOnItsOwnLines
-  Reports.WithoutAHookMessagesGoToStandardError)
+  Reports.WithoutAHookMessagesGoToStandardError
+  # A sound device: node has no Web Audio for emscripten's OpenAL.
+  OpenAlBackend.PlaysEffectsAndMusicThroughTheDeviceAndPausesThem)
 
 # sr_keep_platform_sources(VAR): drops from the list VAR the sources that this
 # build (native or browser) does not compile.
