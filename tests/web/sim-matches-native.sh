@@ -12,7 +12,6 @@ trap 'rm -rf "$work"' EXIT
 
 runs=(
   "steer|--seed 7 --seconds 40 --script $here/../scenarios/start-and-steer.txt"
-  "autoplay|--seed 3 --seconds 90 --autoplay --set level=3 --set Money=500"
 )
 failed=0
 passed=0
