@@ -98,12 +98,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_HeadlessFirstFrame(benchmark::State& state) {
-  const std::string data = dataFolder("headless");
-  // One frame, of the longest frame time the sim takes.
-  const std::vector<std::string> sim = {SR_SQUADRUN, "sim", "--seconds",  "0.1",
-                                        "--dt",      "0.1", "--data-dir", data};
-  runProgram(sim);
+// Times each run of `sim` and keeps the highest peak of resident memory; the
+// data folder goes at the end.
+void timeSimRuns(benchmark::State& state, const std::vector<std::string>& sim,
+                 const std::string& data) {
   double peak = 0.0;
   for (auto _ : state) {
     const Run run = runProgram(sim);
@@ -117,6 +115,15 @@ void BM_HeadlessFirstFrame(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = peak;
   std::filesystem::remove_all(data);
 }
+
+void BM_HeadlessFirstFrame(benchmark::State& state) {
+  const std::string data = dataFolder("headless");
+  // One frame, of the longest frame time the sim takes.
+  const std::vector<std::string> sim = {SR_SQUADRUN, "sim", "--seconds",  "0.1",
+                                        "--dt",      "0.1", "--data-dir", data};
+  runProgram(sim);
+  timeSimRuns(state, sim, data);
+}
 BENCHMARK(BM_HeadlessFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_HeadlessLevel(benchmark::State& state) {
@@ -125,18 +132,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
   const std::vector<std::string> sim = {SR_SQUADRUN, "sim",    "--autoplay", "--seconds",
                                         "30",        "--seed", "1",          "--data-dir",
                                         data,        "--set",  "level=1"};
-  double peak = 0.0;
-  for (auto _ : state) {
-    const Run run = runProgram(sim);
-    if (!run.ok) {
-      state.SkipWithError("squadrun sim fails");
-      break;
-    }
-    peak = std::max(peak, run.peakMiB);
-    state.SetIterationTime(run.seconds);
-  }
-  state.counters["peak_rss_MiB"] = peak;
-  std::filesystem::remove_all(data);
+  timeSimRuns(state, sim, data);
 }
 BENCHMARK(BM_HeadlessLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/CheckLevels.h"
+#include "app/support/BrokenAssets.h"
 #include "app/support/HeadlessRun.h"
 #include "game/gates/GateMessage.h"
 #include "game/gates/GateParent.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using apptest::BrokenAssets;
 using apptest::kAssets;
 using apptest::kScenarios;
 
@@ -130,22 +132,6 @@ TEST(GateTrack, TheSlidingPairSlidesTheSameWayForTheSameLevelWhateverTheSeed) {
   EXPECT_NEAR(*std::min_element(first.begin(), first.end()), -2.0f, 1e-3f);
   EXPECT_NE(first[0], first[first.size() - 2]) << "the left gate slid away from its place";
 }
-
-/// A copy of the shipped assets with one file replaced.
-struct BrokenAssets {
-  store_test::TempFolder root;
-  BrokenAssets() {
-    std::filesystem::copy(kAssets, root.path(), std::filesystem::copy_options::recursive);
-  }
-  void write(const char* file, const std::string& text) const {
-    std::ofstream(root.path() / file) << text;
-  }
-  [[nodiscard]] std::string check(int expectedCode) const {
-    std::ostringstream report;
-    EXPECT_EQ(app::checkLevels(root.path(), report), expectedCode) << report.str();
-    return report.str();
-  }
-};
 
 TEST(GateTrack, CheckLevelsNamesTheFileObjectAndFieldOfABrokenGate) {
   struct Case {

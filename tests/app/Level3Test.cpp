@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/CheckLevels.h"
+#include "app/support/BrokenAssets.h"
 #include "app/support/HeadlessRun.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {
 
+using apptest::BrokenAssets;
 using apptest::kAssets;
 using apptest::kScenarios;
 using Json = nlohmann::json;
@@ -110,22 +112,6 @@ TEST(SquadTrack, TheLastRunnerMeetsAnotherLetterAndThenAnObstacleAndFailsTheLeve
   EXPECT_EQ(failed[0]["t"], knockOuts[1]["t"]) << "the level fails with the last knock-out";
   EXPECT_EQ(failed[0]["level"], 3);
 }
-
-/// A copy of the shipped assets with one file replaced.
-struct BrokenAssets {
-  store_test::TempFolder root;
-  BrokenAssets() {
-    std::filesystem::copy(kAssets, root.path(), std::filesystem::copy_options::recursive);
-  }
-  void write(const char* file, const std::string& text) const {
-    std::ofstream(root.path() / file) << text;
-  }
-  [[nodiscard]] std::string check() const {
-    std::ostringstream report;
-    EXPECT_EQ(app::checkLevels(root.path(), report), 1) << report.str();
-    return report.str();
-  }
-};
 
 TEST(SquadTrack, CheckLevelsNamesTheFileObjectAndFieldOfABrokenSquadPiece) {
   struct Case {
