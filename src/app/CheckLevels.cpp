@@ -154,7 +154,8 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
     const platform::TemplateLoad load = resources.load(path);
     std::vector<std::string> faults;
     if (load) {
-      faults = trackFaults(*load.object, squadStart);
+      platform::Scene scratch(platform::Scene::Mode::Templates);
+      faults = trackFaults(laidOutCopy(*load.object, scratch), squadStart);
     }
     if (load && faults.empty()) {
       report << "ok    " << path << unasked << "\n";

@@ -9,8 +9,10 @@
 #include <ostream>
 
 #include "app/GameRuntime.h"
+#include "app/TrackCheck.h"
 #include "game/common/Tags.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Track.h"
 #include "game/gates/Gate.h"
 #include "game/gates/ValueGate.h"
 #include "game/targets/CheckPoint.h"
@@ -236,11 +238,15 @@ const char* kindName(Kind kind) {
 
 }  // namespace
 
-std::vector<MapPiece> mapPieces(const platform::Object& level) {
-  std::vector<MapPiece> pieces;
-  int number = 0;
-  for (const platform::Object* child : level.children()) {
+namespace {
+
+void collectPieces(const platform::Object& holder, int& number, std::vector<MapPiece>& pieces) {
+  for (const platform::Object* child : holder.children()) {
     if (!child->activeSelf()) {
+      continue;
+    }
+    if (child->getComponent<game::Track>() != nullptr) {
+      collectPieces(*child, number, pieces);  // the floor, rails and finish line one by one
       continue;
     }
     MapPiece piece;
@@ -255,6 +261,14 @@ std::vector<MapPiece> mapPieces(const platform::Object& level) {
     footprintsOf(*child, piece.footprints);
     pieces.push_back(std::move(piece));
   }
+}
+
+}  // namespace
+
+std::vector<MapPiece> mapPieces(const platform::Object& level) {
+  std::vector<MapPiece> pieces;
+  int number = 0;
+  collectPieces(level, number, pieces);
   return pieces;
 }
 
@@ -333,7 +347,8 @@ int writeLevelMap(const std::filesystem::path& assetsRoot, int templateNumber,
     report << path << " does not load:\n" << load.report.text();
     return 1;
   }
-  const std::vector<MapPiece> pieces = mapPieces(*load.object);
+  platform::Scene scratch(platform::Scene::Mode::Templates);
+  const std::vector<MapPiece> pieces = mapPieces(laidOutCopy(*load.object, scratch));
   std::string error;
   if (!platform::writePng(drawLevelMap(pieces), pngPath, error)) {
     report << "cannot write the map '" << pngPath << "': " << error << "\n";

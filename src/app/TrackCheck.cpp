@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "game/flow/Track.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/data/ObjectPath.h"
 #include "platform/physics/Collider.h"
 
@@ -86,7 +88,22 @@ void visit(const platform::Object& object, const platform::Vec3& start, Findings
   }
 }
 
+void layOutTracks(platform::Object& object) {
+  if (auto* track = object.getComponent<game::Track>()) {
+    track->layOut();
+  }
+  for (platform::Object* child : object.children()) {
+    layOutTracks(*child);
+  }
+}
+
 }  // namespace
+
+platform::Object& laidOutCopy(const platform::Object& level, platform::Scene& scratch) {
+  platform::Object& copy = scratch.instantiate(level);
+  layOutTracks(copy);
+  return copy;
+}
 
 std::vector<std::string> trackFaults(const platform::Object& level,
                                      const platform::Vec3& squadStart) {

@@ -7,9 +7,16 @@
 
 namespace platform {
 class Object;
-}
+class Scene;
+}  // namespace platform
 
 namespace app {
+
+/// A copy of a level template in `scratch` (a template scene: nothing in it
+/// is called) with its tracks laid out as the game lays them out when the
+/// level loads, so that the floor and the finish line stand where they play.
+[[nodiscard]] platform::Object& laidOutCopy(const platform::Object& level,
+                                            platform::Scene& scratch);
 
 /// Colliders larger than this on any axis, in world units, are a slip of the
 /// keyboard: the longest track is a few hundred units.

@@ -4,6 +4,7 @@
 #include "game/flow/DataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Ring.h"
+#include "game/flow/Track.h"
 #include "game/gates/Gate.h"
 #include "game/gates/GateMessage.h"
 #include "game/gates/GateParent.h"
@@ -37,6 +38,7 @@ void registerGameComponents() {
   registry.add<DataManager>();
   registry.add<AlphaBarrier>();
   registry.add<Ring>();
+  registry.add<Track>();
   registry.add<PlayerController>();
   registry.add<Movement>();
   registry.add<MainPlayerMovement>();

@@ -42,6 +42,11 @@ void removeChild(Json& level, const std::string& name) {
   ADD_FAILURE() << "Level1 has no " << name;
 }
 
+/// Adds an override to the level's Track instance (its floor, rails, finish line).
+void overrideTrack(Json& level, Json change) {
+  child(level, "Track")["overrides"].push_back(std::move(change));
+}
+
 struct TrackCase {
   const char* name;
   void (*bend)(Json& level);
@@ -50,22 +55,35 @@ struct TrackCase {
 
 TEST(CheckLevels, RefusesALevelThatCannotBePlayedToItsEnd) {
   const TrackCase cases[] = {
-      {"no floor", [](Json& l) { removeChild(l, "Floor"); }, {"no floor under the squad's start"}},
+      {"no track",
+       [](Json& l) { removeChild(l, "Track"); },
+       {"no floor under the squad's start", "no finish line ahead of the squad"}},
       {"floor far below the start",
-       [](Json& l) { child(l, "Floor")["transform"]["position"][1] = -40.0; },
+       [](Json& l) {
+         overrideTrack(l, {{"object", "Floor"}, {"transform", {{"position", {0, -40, 0}}}}});
+       },
        {"no floor under the squad's start"}},
       {"floor switched off",
-       [](Json& l) { child(l, "Floor")["active"] = false; },
+       [](Json& l) {
+         overrideTrack(l, {{"object", "Floor"}, {"active", false}});
+       },
        {"no floor under the squad's start"}},
       {"floor beside the start",
-       [](Json& l) { child(l, "Floor")["transform"]["position"][0] = 30.0; },
+       [](Json& l) {
+         overrideTrack(l, {{"object", "Floor"}, {"transform", {{"position", {30, -0.25, 0}}}}});
+       },
        {"no floor under the squad's start"}},
-      {"no finish line",
-       [](Json& l) { removeChild(l, "FinishLine"); },
+      {"finish line switched off",
+       [](Json& l) {
+         overrideTrack(l, {{"object", "FinishLine"}, {"active", false}});
+       },
        {"no finish line ahead of the squad"}},
-      {"a rail of a million units",
-       [](Json& l) { child(l, "RailLeft")["transform"]["scale"][2] = 1e6; },
-       {"\"Level1/RailLeft\"", "more than 10000"}},
+      {"finish line behind the start",
+       [](Json& l) { child(l, "Track")["overrides"][0]["fields"]["length"] = -5.0; },
+       {"field \"Track.length\""}},
+      {"a track of a million units",
+       [](Json& l) { child(l, "Track")["overrides"][0]["fields"]["length"] = 1e6; },
+       {"\"Level1/Track/Floor\"", "more than 10000"}},
       {"as shipped", [](Json&) {}, {}},
   };
   for (const TrackCase& c : cases) {
@@ -96,7 +114,7 @@ TEST(CheckLevels, ChecksEveryFileInTheFolderAndSaysWhichTheGameNeverAsksFor) {
   store_test::TempFolder assets;
   fs::copy(kAssets, assets.path(), fs::copy_options::recursive);
   Json broken = level1();
-  removeChild(broken, "FinishLine");
+  overrideTrack(broken, {{"object", "FinishLine"}, {"active", false}});
   std::ofstream(assets.path() / "resources/Levels/Level05.json") << broken.dump(2);
   std::ofstream(assets.path() / "resources/Levels/Bonus.json") << level1().dump(2);
   std::ofstream(assets.path() / "resources/Levels/notes.txt") << "ideas for level 3";
