@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kNames = {"bat",  "box",          "hexPrism",
-                                                    "ring", "roundedBlock", "shooter"};
+constexpr std::array<std::string_view, 7> kNames = {"bat",          "box",     "hexPrism", "ring",
+                                                    "roundedBlock", "shooter", "wedge"};
 
 std::shared_ptr<Mesh> makeBat() {
   // A round body with ears, and a wing on each side hinged at the shoulder.
@@ -64,6 +64,30 @@ std::shared_ptr<Mesh> makeShooter() {
   return mesh;
 }
 
+/// A flat triangle whose front faces `outward`.
+void addTriangle(MeshBuilder& b, const Vec3& p, const Vec3& q, const Vec3& r, const Vec3& outward) {
+  const std::uint32_t ip = b.vertex(p, outward);
+  const std::uint32_t iq = b.vertex(q, outward);
+  const std::uint32_t ir = b.vertex(r, outward);
+  if (glm::dot(glm::cross(q - p, r - p), outward) >= 0.0f) {
+    b.triangle(ip, iq, ir);
+  } else {
+    b.triangle(ip, ir, iq);
+  }
+}
+
+void addWedge(MeshBuilder& b) {
+  // The slope climbs from the bottom front edge to the top back edge.
+  const float h = 0.5f;
+  const Vec3 lowL(-h, -h, -h), lowR(h, -h, -h), baseBackL(-h, -h, h), baseBackR(h, -h, h);
+  const Vec3 topL(-h, h, h), topR(h, h, h);
+  b.quad(lowL, lowR, baseBackR, baseBackL, {0.0f, -1.0f, 0.0f});
+  b.quad(baseBackL, baseBackR, topR, topL, {0.0f, 0.0f, 1.0f});
+  b.quad(lowL, lowR, topR, topL, glm::normalize(Vec3(0.0f, 1.0f, -1.0f)));
+  addTriangle(b, lowL, baseBackL, topL, {-1.0f, 0.0f, 0.0f});
+  addTriangle(b, lowR, baseBackR, topR, {1.0f, 0.0f, 0.0f});
+}
+
 std::shared_ptr<Mesh> make(std::string_view name) {
   MeshBuilder b;
   if (name == "bat") {
@@ -79,6 +103,8 @@ std::shared_ptr<Mesh> make(std::string_view name) {
     b.addRoundedBox(Vec3(0.0f), Vec3(1.0f), 0.12f, 3);
   } else if (name == "shooter") {
     return makeShooter();
+  } else if (name == "wedge") {
+    addWedge(b);
   } else {
     return nullptr;
   }

@@ -16,6 +16,8 @@ namespace platform {
 ///   "roundedBlock" 1 x 1 x 1 cube with edges rounded by 0.12
 ///   "shooter"      a figure about 1 tall standing on y = 0, facing +z, with the
 ///                  bones body, head, armL, armR, legL, legR that an Animator moves
+///   "wedge"        1 x 1 x 1 around the origin, its top a slope that climbs from the
+///                  bottom edge at -z to the top edge at +z (a ramp)
 /// Each is built once and shared.
 [[nodiscard]] std::shared_ptr<Mesh> builtinMesh(std::string_view name);
 [[nodiscard]] std::span<const std::string_view> builtinMeshNames() noexcept;

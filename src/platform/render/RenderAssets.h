@@ -14,7 +14,7 @@ class AssetLibrary;
 /// Teaches an asset library the render module's kinds of asset, so that scene
 /// data can name them by path:
 ///   "mesh"      a mesh made in code, by its name: "box", "hexPrism", "ring",
-///               "roundedBlock", "shooter" (see BuiltinMeshes.h);
+///               "roundedBlock", "shooter", "wedge" (see BuiltinMeshes.h);
 ///   "material"  the file <assetsRoot>/materials/<path>.json, such as
 ///               {"color": "#e84a5f", "transparent": false, "unlit": false}.
 /// An unknown mesh or a missing or broken material file is an error that

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{"hexPrism", polygonArea(6, 0.5f) * 1.0f, 1e-5f},
                       MeshCase{"ring", (polygonArea(40, 0.5f) - polygonArea(40, 0.35f)) * 0.15f,
                                1e-5f},
-                      MeshCase{"roundedBlock", roundedCubeVolume(0.12f) - 3e-3f, 3e-3f}),
+                      MeshCase{"roundedBlock", roundedCubeVolume(0.12f) - 3e-3f, 3e-3f},
+                      MeshCase{"wedge", 0.5f, 1e-5f}),
     [](const ::testing::TestParamInfo<MeshCase>& c) { return std::string(c.param.name); });
 
 TEST(BuiltinMeshes, TheShooterFigureIsClosedAndEveryVertexFollowsAKnownBone) {
@@ -91,7 +92,7 @@ TEST(BuiltinMeshes, AreSharedAndUnknownNamesGiveNothing) {
   EXPECT_EQ(findBuiltinMesh("hexagon", error), nullptr);
   EXPECT_EQ(error,
             "unknown mesh 'hexagon'; the meshes made in code are bat box hexPrism ring "
-            "roundedBlock shooter");
+            "roundedBlock shooter wedge");
 }
 
 TEST(MeshMetrics, SeesAHoleAndAFlippedTriangle) {
