@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/SimCommand.h"
+#include "app/support/TrackAssets.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
 
@@ -21,10 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Values = std::map<std::string, std::int32_t>;
-const fs::path kAssets = fs::path(SR_SOURCE_DIR) / "assets";
 
-// Level 2 with money and gems to spend: four purchases in the shop, then the
-// run, where enemies die and each payout's count-up ends with a save.
+// Level 2, the targets test track, with money and gems to spend: four purchases in the shop, then
+// the run, where enemies die and each payout's count-up ends with a save.
 const Values kStart = {{"level", 2}, {"Money", 5000}, {"Gem", 50}};
 constexpr const char* kScript =
     "0.30 press DamageBuyButton\n"
@@ -36,6 +36,7 @@ constexpr const char* kScript =
 /// The game played headless in a child process, with every save in its trace.
 pid_t startGame(const fs::path& folder) {
   std::ofstream(folder / "script.txt") << kScript;
+  const fs::path& assets = apptest::trackAssets();  // made here, not in each child
   const pid_t child = fork();
   if (child == 0) {
     app::Options options;
@@ -46,7 +47,7 @@ pid_t startGame(const fs::path& folder) {
     options.seed = 7;
     options.seconds = 12.0;
     options.sets.assign(kStart.begin(), kStart.end());
-    _exit(app::runSim(options, kAssets));
+    _exit(app::runSim(options, assets));
   }
   return child;
 }

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/support/TrackAssets.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundSettings.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
 constexpr double kFrame = 1.0 / 60.0;
 
 /// The game scene headless with the device that plays nothing, as tests and
@@ -34,7 +34,7 @@ class GameSound : public ::testing::Test {
     options.dataDir = data.path().string();
     options.windowWidth = width;
     options.windowHeight = height;
-    game = std::make_unique<app::GameApp>(options, nullptr, kAssets);
+    game = std::make_unique<app::GameApp>(options, nullptr, apptest::trackAssets());
     ASSERT_TRUE(game->init());
     device = dynamic_cast<platform::NullAudioBackend*>(&game->runtime().audio().backend());
     ASSERT_NE(device, nullptr) << "headless runs play on the null device";

@@ -16,8 +16,9 @@ using apptest::HeadlessRun;
 using apptest::kFrame;
 using Json = nlohmann::ordered_json;
 
-/// Level 1 played by the bot from the start button to the win panel: the
-/// squad crosses the finish line, meets the bonus rows and the level is done.
+/// Level 1 of the test tracks, a bare track, played by the bot from the start
+/// button to the win panel: the squad crosses the finish line, meets the bonus
+/// rows and the level is done.
 TEST(Level1Win, TheBotWinsLevelOneWithTheFinishRewardAGemAndTheWinPanel) {
   HeadlessRun run{{{"level", 1}}};
   const std::filesystem::path tracePath = run.data.path() / "trace.jsonl";

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/support/HeadlessRun.h"
+#include "app/support/TrackAssets.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -71,15 +71,15 @@ TEST(LevelMap, NumbersThePiecesAndDrawsEachInItsKindsColourWhereItStands) {
   EXPECT_EQ(at(1.0f - 1.0f, 14.0f) & 0xFFFFFFu, 0xFFFFFFu) << "the 3 left of the obstacle";
 }
 
-TEST(LevelMap, TheCommandDrawsAShippedLevelAndListsItsPieces) {
+TEST(LevelMap, TheCommandDrawsALevelAndListsItsPieces) {
   store_test::TempFolder out;
   const std::string png = (out.path() / "level4.png").string();
   std::ostringstream report;
-  ASSERT_EQ(app::writeLevelMap(apptest::kAssets, 4, png, report), 0) << report.str();
+  ASSERT_EQ(app::writeLevelMap(apptest::trackAssets(), 4, png, report), 0) << report.str();
   EXPECT_NE(report.str().find("gate"), std::string::npos) << report.str();
   EXPECT_TRUE(std::filesystem::file_size(png) > 1000u);
   std::ostringstream missing;
-  EXPECT_EQ(app::writeLevelMap(apptest::kAssets, 19, png, missing), 1);
+  EXPECT_EQ(app::writeLevelMap(apptest::trackAssets(), 19, png, missing), 1);
   EXPECT_NE(missing.str().find("Levels/Level19"), std::string::npos) << missing.str();
 }
 

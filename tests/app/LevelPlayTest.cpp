@@ -8,7 +8,7 @@ namespace {
 
 TEST(LevelPlay, APlayerWhoNeverSteersShootsLevelTwoDownTheMiddleAndIsReportedSo) {
   // Twelve seconds see both bats and the block enemy in the middle lane die.
-  const app::LevelOutcome straight = app::playLevel(apptest::kAssets, 2, false, 12.0);
+  const app::LevelOutcome straight = app::playLevel(apptest::trackAssets(), 2, false, 12.0);
   ASSERT_TRUE(straight.ran);
   EXPECT_FALSE(straight.won);
   EXPECT_FALSE(straight.failed);
@@ -18,7 +18,7 @@ TEST(LevelPlay, APlayerWhoNeverSteersShootsLevelTwoDownTheMiddleAndIsReportedSo)
   EXPECT_EQ(straight.membersLost, 0);
   EXPECT_EQ(app::describe(straight).rfind("slow", 0), 0u) << app::describe(straight);
 
-  const app::LevelOutcome bot = app::playLevel(apptest::kAssets, 2, true, 12.0);
+  const app::LevelOutcome bot = app::playLevel(apptest::trackAssets(), 2, true, 12.0);
   ASSERT_TRUE(bot.ran);
   EXPECT_NE(app::describe(bot), app::describe(straight)) << "the bot takes another line";
 }
@@ -26,13 +26,13 @@ TEST(LevelPlay, APlayerWhoNeverSteersShootsLevelTwoDownTheMiddleAndIsReportedSo)
 TEST(LevelPlay, LevelThreeIsLostByThePlayerWhoNeverSteersAndNotByTheBot) {
   // Its first wall takes one of the two runners; only merging with the loose
   // shooters on the right grows the last one enough for the second wall.
-  const app::LevelOutcome straight = app::playLevel(apptest::kAssets, 3, false, 12.0);
+  const app::LevelOutcome straight = app::playLevel(apptest::trackAssets(), 3, false, 12.0);
   EXPECT_TRUE(straight.failed);
   EXPECT_EQ(straight.membersLost, 2);
   EXPECT_EQ(straight.leadLetter, -1) << "no lead left";
   EXPECT_NE(app::describe(straight).find("lead     -"), std::string::npos)
       << app::describe(straight);
-  const app::LevelOutcome bot = app::playLevel(apptest::kAssets, 3, true, 12.0);
+  const app::LevelOutcome bot = app::playLevel(apptest::trackAssets(), 3, true, 12.0);
   EXPECT_FALSE(bot.failed);
   EXPECT_EQ(bot.membersLost, 1);
   EXPECT_EQ(bot.leadLetter, 3) << "three merges: 16";

@@ -12,7 +12,6 @@
 namespace {
 
 using apptest::HeadlessRun;
-using apptest::kAssets;
 using Sets = std::vector<std::pair<std::string, std::int32_t>>;
 
 /// A run of the game scene with `sets` and the script `lines`, traced.
@@ -147,7 +146,7 @@ TEST(ShopScene, EachPurchaseIsOnDiskWhenTheTapReturns) {
     // Killed in the frame of the purchase: no exit, no flush of the game's own.
     EXPECT_EXIT(
         {
-          app::GameApp game(run.options, nullptr, kAssets);
+          app::GameApp game(run.options, nullptr, run.assets);
           if (!game.init()) {
             _exit(1);
           }

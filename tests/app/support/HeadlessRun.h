@@ -1,7 +1,8 @@
 #pragma once
 
 // The game scene run headless, as `squadrun sim` runs it: a data folder of its
-// own, store keys set before the scene loads, an input script, a fixed seed.
+// own, store keys set before the scene loads, an input script, a fixed seed,
+// and the test tracks as its levels.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/support/TrackAssets.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace apptest {
@@ -25,6 +27,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 struct HeadlessRun {
   store_test::TempFolder data;
   app::Options options;
+  std::filesystem::path assets = trackAssets();
   std::unique_ptr<app::GameApp> game;
 
   explicit HeadlessRun(std::vector<std::pair<std::string, std::int32_t>> sets = {},
@@ -38,7 +41,7 @@ struct HeadlessRun {
   /// A fresh game with the options as they are now.
   void remake() {
     game = nullptr;
-    game = std::make_unique<app::GameApp>(options, nullptr, kAssets);
+    game = std::make_unique<app::GameApp>(options, nullptr, assets);
   }
 
   nlohmann::ordered_json play(double seconds) {
