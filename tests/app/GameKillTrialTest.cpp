@@ -22,39 +22,63 @@ namespace {
 
 namespace fs = std::filesystem;
 using Values = std::map<std::string, std::int32_t>;
+const fs::path kShippedAssets = fs::path(SR_SOURCE_DIR) / "assets";
 
-// Level 2, the targets test track, with money and gems to spend: four purchases in the shop, then
-// the run, where enemies die and each payout's count-up ends with a save.
-const Values kStart = {{"level", 2}, {"Money", 5000}, {"Gem", 50}};
-constexpr const char* kScript =
-    "0.30 press DamageBuyButton\n"
-    "0.35 press FireRateBuyButton\n"
-    "0.40 press LetterBuyButton\n"
-    "0.45 press DamageBuyButton\n"
-    "0.50 press StartButton\n";
+/// One way of playing, started afresh in every trial.
+struct Play {
+  Values start;        ///< written with --set before the scene loads
+  const char* script;  ///< the input script, or nullptr for the bot
+  double seconds;
+  bool shippedLevels;  ///< the game's own levels, else the test tracks
+};
+
+// Level 2, the targets test track, with money and gems to spend: four
+// purchases in the shop, then the run, where enemies die and each payout's
+// count-up ends with a save.
+const Play kShopAndRun = {{{"level", 2}, {"Money", 5000}, {"Gem", 50}},
+                          "0.30 press DamageBuyButton\n"
+                          "0.35 press FireRateBuyButton\n"
+                          "0.40 press LetterBuyButton\n"
+                          "0.45 press DamageBuyButton\n"
+                          "0.50 press StartButton\n",
+                          12.0,
+                          false};
+
+// The bot wins level 1 through the ring fall and the win panel and goes on
+// into the next levels, buying what it can, whose first saves make the stored
+// next level durable: every save point of a level is on the way.
+const Play kWholeLevels = {{{"level", 1}, {"Money", 3000}, {"Gem", 20}}, nullptr, 80.0, true};
 
 /// The game played headless in a child process, with every save in its trace.
-pid_t startGame(const fs::path& folder) {
-  std::ofstream(folder / "script.txt") << kScript;
-  const fs::path& assets = apptest::trackAssets();  // made here, not in each child
+pid_t startGame(const fs::path& folder, const Play& play) {
+  if (play.script != nullptr) {
+    std::ofstream(folder / "script.txt") << play.script;
+  }
+  // Made here, not in each child.
+  const fs::path& assets = play.shippedLevels ? kShippedAssets : apptest::trackAssets();
   const pid_t child = fork();
   if (child == 0) {
     app::Options options;
     options.command = app::Options::Command::Sim;
     options.dataDir = (folder / "save").string();
-    options.scriptPath = (folder / "script.txt").string();
+    if (play.script != nullptr) {
+      options.scriptPath = (folder / "script.txt").string();
+    } else {
+      options.autoplay = true;
+      options.autoplayBuys = true;
+    }
     options.tracePath = (folder / "trace.jsonl").string();
     options.seed = 7;
-    options.seconds = 12.0;
-    options.sets.assign(kStart.begin(), kStart.end());
+    options.seconds = play.seconds;
+    options.sets.assign(play.start.begin(), play.start.end());
     _exit(app::runSim(options, assets));
   }
   return child;
 }
 
 /// The store after each save the trace reports, the --set values first.
-std::vector<Values> savedStates(const fs::path& trace) {
-  std::vector<Values> states = {kStart};
+std::vector<Values> savedStates(const fs::path& trace, const Values& start) {
+  std::vector<Values> states = {start};
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
     if (!nlohmann::json::accept(line)) {
@@ -80,33 +104,34 @@ int trialCount() {
   return configured != nullptr ? std::max(1, std::atoi(configured)) : 10;
 }
 
-TEST(GameKillTrial, AKillAtAnyMomentOfPlayLosesNoSavedValueAndTearsNoSave) {
-  // The whole run once, to know its saves and how long it takes.
+/// Plays once whole, to know its saves and how long it takes, then kills the
+/// game at random moments of as many more plays and opens what each left.
+void killTrials(const Play& play, std::size_t leastSaves, std::uint32_t seed,
+                std::vector<Values>& states) {
   store_test::TempFolder reference;
   const auto began = std::chrono::steady_clock::now();
-  const pid_t whole = startGame(reference.path());
+  const pid_t whole = startGame(reference.path(), play);
   int status = 0;
   ASSERT_EQ(waitpid(whole, &status, 0), whole);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   const auto wall = std::chrono::steady_clock::now() - began;
-  const std::vector<Values> states = savedStates(reference / "trace.jsonl");
-  ASSERT_GE(states.size(), 1u + 2u + 4u + 3u)
-      << "the defaults, four purchases and some payouts are saved";
+  states = savedStates(reference / "trace.jsonl", play.start);
+  ASSERT_GE(states.size(), leastSaves);
 
-  std::mt19937 random(20261223u);
+  std::mt19937 random(seed);
   const auto wallMicros = std::chrono::duration_cast<std::chrono::microseconds>(wall).count();
   int afterASave = 0;
   int foundNewer = 0;  // kills that found a save its trace line had not reported
   const int trials = trialCount();
   for (int trial = 0; trial < trials; ++trial) {
     store_test::TempFolder folder;
-    const pid_t game = startGame(folder.path());
+    const pid_t game = startGame(folder.path(), play);
     std::this_thread::sleep_for(std::chrono::microseconds(
         std::uniform_int_distribution<std::int64_t>(0, wallMicros)(random)));
     kill(game, SIGKILL);
     ASSERT_EQ(waitpid(game, &status, 0), game);
 
-    const std::vector<Values> reported = savedStates(folder / "trace.jsonl");
+    const std::vector<Values> reported = savedStates(folder / "trace.jsonl", play.start);
     const std::size_t last = reported.size() - 1;
     ASSERT_LT(last, states.size()) << "trial " << trial;
     for (std::size_t i = 0; i <= last; ++i) {
@@ -130,11 +155,25 @@ TEST(GameKillTrial, AKillAtAnyMomentOfPlayLosesNoSavedValueAndTearsNoSave) {
     afterASave += last > 0 ? 1 : 0;
     foundNewer += newer ? 1 : 0;
   }
-  RecordProperty("trials", trials);
-  RecordProperty("saves", static_cast<int>(states.size() - 1));
-  RecordProperty("killsAfterASave", afterASave);
-  RecordProperty("savesFoundUnreported", foundNewer);
+  testing::Test::RecordProperty("trials", trials);
+  testing::Test::RecordProperty("saves", static_cast<int>(states.size() - 1));
+  testing::Test::RecordProperty("killsAfterASave", afterASave);
+  testing::Test::RecordProperty("savesFoundUnreported", foundNewer);
   EXPECT_GT(afterASave, 0) << "some kills came after the game had saved";
+}
+
+TEST(GameKillTrial, AKillAtAnyMomentOfShoppingAndARunLosesNoSavedValueAndTearsNoSave) {
+  // The defaults, four purchases and some payouts are saved.
+  std::vector<Values> states;
+  killTrials(kShopAndRun, 1u + 2u + 4u + 3u, 20261223u, states);
+}
+
+TEST(GameKillTrial, AKillAtAnyMomentOfWholeLevelsLosesNoSavedValueAndTearsNoSave) {
+  std::vector<Values> states;
+  killTrials(kWholeLevels, 1u + 2u + 1u + 1u, 20261224u, states);
+  // "level" is written without a flush when a level is done; the next level's
+  // first save makes it durable.
+  EXPECT_GE(states.back().at("level"), 2) << "the bot went on into level 2 and saved there";
 }
 
 }  // namespace
