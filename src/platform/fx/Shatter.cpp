@@ -18,9 +18,12 @@ Plane randomPlaneThrough(const Solid& solid) {
   solid.boundingBox(low, high);
   const Vec3 middle = (low + high) * 0.5f;
   const Vec3 reach = (high - low) * 0.2f;
-  const Vec3 point = middle + Vec3(Random::range(-1.0f, 1.0f), Random::range(-1.0f, 1.0f),
-                                   Random::range(-1.0f, 1.0f)) *
-                                  reach;
+  // One draw a statement: the arguments of one call are drawn in an order each
+  // compiler picks (GCC right to left, clang left to right).
+  const float x = Random::range(-1.0f, 1.0f);
+  const float y = Random::range(-1.0f, 1.0f);
+  const float across = Random::range(-1.0f, 1.0f);
+  const Vec3 point = middle + Vec3(x, y, across) * reach;
   const float z = Random::range(-1.0f, 1.0f);
   const float angle = Random::range(0.0f, 2.0f * std::numbers::pi_v<float>);
   const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "platform/fx/CapTriangulation.h"
@@ -38,6 +39,12 @@ std::uint64_t edgeKey(std::uint32_t a, std::uint32_t b) {
                : (static_cast<std::uint64_t>(b) << 32) | a;
 }
 
+// A corner of a triangle, either an input corner or a cut point.
+struct Corner {
+  bool isCut;
+  std::uint32_t index;
+};
+
 // One half of a cut being built: the input corners it uses and the cut points.
 struct Half {
   Solid& solid;
@@ -63,17 +70,15 @@ struct Half {
     }
     return fromCut[c];
   }
-  void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    solid.triangles.push_back(a);
-    solid.triangles.push_back(b);
-    solid.triangles.push_back(c);
+  /// Adds a triangle, taking its corners in turn: a corner new to this half
+  /// gets the next index, so the order is spelled out rather than left to the
+  /// compiler's order of evaluating arguments (which GCC and clang differ in).
+  void triangle(const Solid& source, const std::vector<Vec3>& cutPoints,
+                std::initializer_list<Corner> corners) {
+    for (const Corner& c : corners) {
+      solid.triangles.push_back(c.isCut ? cut(cutPoints, c.index) : input(source, c.index));
+    }
   }
-};
-
-// A corner of a triangle, either an input corner or a cut point.
-struct Corner {
-  bool isCut;
-  std::uint32_t index;
 };
 
 }  // namespace
@@ -213,15 +218,12 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   std::unordered_map<std::uint32_t, std::uint32_t> capNext;
   bool manifold = true;
 
-  auto corner = [&](Half& half, const Corner& c) {
-    return c.isCut ? half.cut(cutPoints, c.index) : half.input(solid, c.index);
-  };
   for (std::size_t t = 0; t + 2 < solid.triangles.size(); t += 3) {
     const std::uint32_t v[3] = {solid.triangles[t], solid.triangles[t + 1], solid.triangles[t + 2]};
     const bool side[3] = {distance[v[0]] > 0.0f, distance[v[1]] > 0.0f, distance[v[2]] > 0.0f};
     if (side[0] == side[1] && side[1] == side[2]) {
       Half& half = halves[side[0] ? 1 : 0];
-      half.triangle(half.input(solid, v[0]), half.input(solid, v[1]), half.input(solid, v[2]));
+      half.triangle(solid, cutPoints, {{false, v[0]}, {false, v[1]}, {false, v[2]}});
       continue;
     }
     // Turn the triangle so that its lone corner (alone on its side) comes first.
@@ -238,12 +240,9 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
     const std::uint32_t ac = cutPoint(a, c);
     Half& loneHalf = halves[side[lone] ? 1 : 0];
     Half& pairHalf = halves[side[lone] ? 0 : 1];
-    loneHalf.triangle(corner(loneHalf, {false, a}), corner(loneHalf, {true, ab}),
-                      corner(loneHalf, {true, ac}));
-    pairHalf.triangle(corner(pairHalf, {true, ab}), corner(pairHalf, {false, b}),
-                      corner(pairHalf, {false, c}));
-    pairHalf.triangle(corner(pairHalf, {true, ab}), corner(pairHalf, {false, c}),
-                      corner(pairHalf, {true, ac}));
+    loneHalf.triangle(solid, cutPoints, {{false, a}, {true, ab}, {true, ac}});
+    pairHalf.triangle(solid, cutPoints, {{true, ab}, {false, b}, {false, c}});
+    pairHalf.triangle(solid, cutPoints, {{true, ab}, {false, c}, {true, ac}});
     // The lone triangle runs ab -> ac along the plane, the pair ac -> ab. The
     // lower cap runs against the lower half's edge.
     const bool loneIsBelow = !side[lone];
@@ -268,11 +267,13 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
     }
   }
 
-  // Chain the cap edges into closed outlines.
+  // Chain the cap edges into closed outlines, starting from the cut points in
+  // their own order (not the hash map's, which differs between libraries), so
+  // that every build cuts the same pieces.
   std::vector<Loop> loops;
-  std::unordered_map<std::uint32_t, bool> used;
-  for (const auto& [start, next] : capNext) {
-    if (used[start]) {
+  std::vector<bool> used(cutPoints.size(), false);
+  for (std::uint32_t start = 0; start < cutPoints.size(); ++start) {
+    if (used[start] || !capNext.contains(start)) {
       continue;
     }
     Loop loop;
@@ -308,12 +309,8 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
     return fail();
   }
   for (std::size_t i = 0; i + 2 < cap.size(); i += 3) {
-    Half& lower = halves[0];
-    lower.triangle(lower.cut(cutPoints, cap[i]), lower.cut(cutPoints, cap[i + 1]),
-                   lower.cut(cutPoints, cap[i + 2]));
-    Half& upper = halves[1];
-    upper.triangle(upper.cut(cutPoints, cap[i]), upper.cut(cutPoints, cap[i + 2]),
-                   upper.cut(cutPoints, cap[i + 1]));
+    halves[0].triangle(solid, cutPoints, {{true, cap[i]}, {true, cap[i + 1]}, {true, cap[i + 2]}});
+    halves[1].triangle(solid, cutPoints, {{true, cap[i]}, {true, cap[i + 2]}, {true, cap[i + 1]}});
   }
   return true;
 }

@@ -63,7 +63,9 @@ TEST_F(Scenes, ReloadingSceneZeroDuringAFrameHappensAtItsEndAndContinuesTheClock
     manager.runFrame(0.5);
   }
   EXPECT_TRUE(game);
+  const Scene* old = manager.current();
   manager.runFrame(0.5);  // the reloader asks in this frame
+  EXPECT_NE(manager.current(), old) << "a new scene never takes its predecessor's address";
   EXPECT_EQ(Reloader::lateCallsAfterRequest, 1) << "the frame runs to its end first";
   EXPECT_FALSE(game) << "the old scene is gone";
   EXPECT_FALSE(manager.loadRequested());

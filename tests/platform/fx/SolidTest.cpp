@@ -72,6 +72,40 @@ TEST(CutSolid, RefusesAPlaneThatMissesOrGrazesACorner) {
   EXPECT_FALSE(fx::cutSolid(box, {n, glm::dot(n, Vec3(0.5f))}, below, above));
 }
 
+// The halves' corners must come out the same on every compiler, or a later cut
+// of a piece starts from other numbers and the pieces drift apart.
+TEST(CutSolid, NumbersTheCornersOfEachHalfInTheOrderItsTrianglesFirstUseThem) {
+  const Solid prism = solidOf("hexPrism");
+  Solid below;
+  Solid above;
+  ASSERT_TRUE(fx::cutSolid(prism, {glm::normalize(Vec3(0.3f, 1.0f, 0.2f)), 0.05f}, below, above));
+  for (const Solid* half : {&below, &above}) {
+    std::uint32_t next = 0;
+    for (std::uint32_t index : half->triangles) {
+      ASSERT_LE(index, next) << "a corner numbered before its first use";
+      next += index == next ? 1 : 0;
+    }
+    EXPECT_EQ(next, half->positions.size());
+  }
+}
+
+TEST(RandomPlaneThrough, DrawsThePointAxisByAxisThenTheDirection) {
+  const Solid box = solidOf("box");  // -0.5 to 0.5: the point is within 0.2 of the middle
+  Random::seed(77);
+  const float x = Random::range(-1.0f, 1.0f);
+  const float y = Random::range(-1.0f, 1.0f);
+  const float across = Random::range(-1.0f, 1.0f);
+  const Vec3 offset(x, y, across);
+  const float z = Random::range(-1.0f, 1.0f);
+  const float angle = Random::range(0.0f, 6.2831855f);
+  Random::seed(77);
+  const Plane plane = fx::randomPlaneThrough(box);
+  const float ring = std::sqrt(1.0f - z * z);
+  const Vec3 normal = glm::normalize(Vec3(ring * std::cos(angle), ring * std::sin(angle), z));
+  EXPECT_NEAR(glm::distance(plane.normal, normal), 0.0f, 1e-6f);
+  EXPECT_NEAR(plane.offset, glm::dot(normal, offset * 0.2f), 1e-6f);
+}
+
 class RandomCuts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RandomCuts, KeepEveryPieceClosedAndTheVolume) {

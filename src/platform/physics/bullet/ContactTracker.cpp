@@ -100,8 +100,11 @@ void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers)
       addTouch(point, *record0, *record1);
     }
   }
-  std::sort(touches_.begin(), touches_.end(),
-            [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  // The points of one pair keep Bullet's order: std::sort leaves ties in an
+  // order of the library's choosing, and the callbacks read the points in turn.
+  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  });
 
   enters_.clear();
   current_.clear();
@@ -147,6 +150,7 @@ void ContactTracker::addTouch(const btManifoldPoint& point, const ColliderRecord
   touch.bodyA = bodyOf(a);
   touch.bodyB = bodyOf(b);
   touch.normalTowardA = inOrder ? normalToward0 : -normalToward0;
+  touch.order = static_cast<std::uint32_t>(touches_.size());
   touches_.push_back(touch);
 }
 

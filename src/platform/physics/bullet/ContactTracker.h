@@ -58,6 +58,7 @@ class ContactTracker {
     Vec3 point{0.0f};
     Vec3 normalTowardA{0.0f};
     float separation = 0.0f;
+    std::uint32_t order = 0;  ///< place in Bullet's report, which breaks ties in the sort
   };
   struct Enter {
     Ref<Collider> a;
