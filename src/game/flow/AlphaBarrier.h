@@ -14,8 +14,10 @@ class HexBlock;
 
 /// A letter card after the finish line: bullets break it once the squad
 /// counts as finished and its biggest letter is at least the card's. A card
-/// takes its letter from its template; `init` gives it another, with the
-/// label, block values and colour of that letter.
+/// takes its letter from its template (`index`) and shows it from its
+/// creation on: the label, the value of its blocks and the colour of that
+/// letter (`init(index)`), set before the blocks first run and draw their
+/// labels. `init` gives it another letter.
 class AlphaBarrier final : public platform::Behaviour {
   SR_COMPONENT(AlphaBarrier, platform::Behaviour)
 
@@ -40,6 +42,7 @@ class AlphaBarrier final : public platform::Behaviour {
   void initCard();
 
  protected:
+  void onCreate() override { init(index); }
   void onFirstRun() override { isUsed = false; }
 };
 

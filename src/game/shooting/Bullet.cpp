@@ -104,10 +104,13 @@ void Bullet::hitLetterCard(Object& card) const {
     return;  // cards break only once the squad counts as finished
   }
   AlphaBarrier* barrier = card.getComponent<AlphaBarrier>();
-  if (barrier == nullptr || barrier->isUsed || squad->getBiggestLetter() < barrier->index) {
+  const std::int32_t biggest = squad->getBiggestLetter();
+  if (barrier == nullptr || barrier->isUsed || biggest < barrier->index) {
     return;
   }
   barrier->isUsed = true;
+  platform::trace("letterCardBroken",
+                  {{"card", card.name()}, {"index", barrier->index}, {"biggestLetter", biggest}});
   if (auto* fracture = card.getComponent<platform::MeshFracture>()) {
     fracture->fracture();
   }

@@ -10,7 +10,7 @@ namespace {
 
 using namespace sounds;
 
-// Events the game reports today: volley, bulletHit, blockBroken, enemyDied,
+// Events the game reports today: volley, bulletHit, blockBroken, letterCardBroken, enemyDied,
 // looseShooterRemoved, gateTaken, valueGateTaken, purchase, buttonClicked,
 // moneyStep, finishLineCrossed, jump, ringCracked, landed, levelDone and levelFailed.
 // The others sound from the moment the game reports them.
@@ -27,6 +27,7 @@ constexpr SoundCue kCues[] = {
     {.event = "bulletHit", .sound = kHit, .volume = 0.3f, .pitchSpread = 0.1f},
     {.event = "blockBroken", .sound = kBlockBreak, .volume = 0.6f, .pitchSpread = 0.1f},
     {.event = "enemyDied", .sound = kBlockBreak, .volume = 0.6f, .pitchSpread = 0.05f},
+    {.event = "letterCardBroken", .sound = kBlockBreak, .volume = 0.7f, .pitchSpread = 0.05f},
     {.event = "looseShooterRemoved", .sound = kPunch, .volume = 0.4f, .pitchSpread = 0.1f},
     {.event = "purchase", .sound = kCoinTick, .volume = 0.7f, .pitchSpread = 0.02f},
     {.event = "merge", .sound = kMerge, .volume = 0.7f},
