@@ -25,6 +25,7 @@
 #include "game/ui/FirstLevelHint.h"
 #include "game/ui/LevelFillBar.h"
 #include "game/ui/MoneyAmount.h"
+#include "game/ui/PopIn.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UpgradeManager.h"
 #include "game/ui/uiAnimation.h"
@@ -57,6 +58,7 @@ void registerGameComponents() {
   registry.add<UpgradeManager>();
   registry.add<LevelFillBar>();
   registry.add<MoneyAmount>();
+  registry.add<PopIn>();
   registry.add<uiAnimation>();
   registry.add<GateParent>();
   registry.add<Gate>();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/ui/MoneyAmount.h"
+#include "game/ui/PopIn.h"
 #include "game/ui/uiAnimation.h"
 #include "platform/core/Core.h"
 #include "platform/time/FrameLoop.h"
@@ -70,6 +73,50 @@ TEST(uiAnimation, AnElementAnchoredAtZeroStaysPut) {
     loop.runFrame(scene, kFrame);
     ASSERT_EQ(rect.getAnchoredPosition(), Vec2(0.0f)) << "frame " << i;
   }
+}
+
+TEST(PopIn, APieceShownGrowsFromNothingPastItsSizeAndSettlesOnIt) {
+  Scene scene;
+  FrameLoop loop;
+  Object& banner = scene.createObject("Banner");
+  banner.transform().setLocalScale({2.0f, 1.0f, 0.5f});
+  banner.addComponent<game::PopIn>().seconds = 0.5f;
+  banner.setActive(false);
+  for (int i = 0; i < 8; ++i) {
+    loop.runFrame(scene, kFrame);
+  }
+  EXPECT_EQ(banner.transform().localScale(), Vec3(2.0f, 1.0f, 0.5f)) << "hidden, it waits";
+  banner.setActive(true);
+  loop.runFrame(scene, kFrame);
+  EXPECT_LT(banner.transform().localScale().x, 0.5f) << "shown, it starts small";
+  float widest = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    loop.runFrame(scene, kFrame);
+    widest = std::max(widest, banner.transform().localScale().x);
+  }
+  EXPECT_GT(widest, 2.05f) << "overshoots once";
+  const Vec3 settled = banner.transform().localScale();
+  EXPECT_NEAR(settled.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(settled.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(settled.z, 0.5f, 1e-5f) << "and ends at the scale the scene gave it";
+  for (int i = 0; i < 64; ++i) {
+    loop.runFrame(scene, kFrame);
+  }
+  EXPECT_TRUE(banner.activeSelf()) << "without a showSeconds it stays";
+
+  Object& sign = scene.createObject("Sign");
+  auto& brief = sign.addComponent<game::PopIn>();
+  brief.seconds = 0.25f;
+  brief.showSeconds = 1.0f;
+  for (int i = 0; i < 64 * 1.4; ++i) {
+    loop.runFrame(scene, kFrame);
+  }
+  EXPECT_TRUE(sign.activeSelf()) << "up for the pop and its second";
+  EXPECT_GT(sign.transform().localScale().x, 0.3f);
+  for (int i = 0; i < 64 * 0.2; ++i) {
+    loop.runFrame(scene, kFrame);
+  }
+  EXPECT_FALSE(sign.activeSelf()) << "then it shrinks away and is switched off";
 }
 
 }  // namespace
