@@ -51,7 +51,9 @@ TEST(GameComponents, TheLoaderNamesEveryRequiredReferenceAGameSceneLeavesOut) {
   const std::string text = report.text();
   for (const char* field :
        {"GameManager.mainPlayer", "GameManager.startButton", "GameManager.levelText",
-        "GameManager.upgradeManager", "DataManager.cubesMterials", "PlayerController.gameManager",
+        "GameManager.upgradeManager", "GameManager.bonusPrefab", "GameManager.ringPrefab",
+        "GameManager.platformEnd", "GameManager.groundFloor", "DataManager.cubesMterials",
+        "DataManager.ringMaterials", "PlayerController.gameManager",
         "PlayerController.moneyValueText", "UpgradeManager.damageUpgradeButton",
         "UpgradeManager.index2048UpgradeMoney", "UpgradeManager.starsParticles"}) {
     EXPECT_NE(text.find(field), std::string::npos) << field << " in\n" << text;

@@ -27,4 +27,16 @@ inline constexpr float kRowSpacing = 2.0f;
 inline constexpr float kRingsBeyondPlatformEnd = 5.5f;
 inline constexpr float kRingSpacing = 4.15f;
 
+/// The most rings a column holds: one for every letter index from 0 to 31,
+/// past the last letter value a 32-bit number holds (index 30). A lead letter
+/// above that gets the column of its own last 32 letters, the top one at the
+/// column's top, so that the fall stays 31 rings long (about 13 s) and still
+/// ends on the ring of its letter.
+inline constexpr std::int32_t kMaxRings = 32;
+
+/// The letter index of the column's top ring for a lead letter `playerLevel` (0 or more).
+[[nodiscard]] constexpr std::int32_t firstRing(std::int32_t playerLevel) noexcept {
+  return playerLevel >= kMaxRings ? playerLevel - (kMaxRings - 1) : 0;
+}
+
 }  // namespace game::bonus

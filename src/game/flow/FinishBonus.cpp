@@ -76,8 +76,9 @@ platform::Vec3 GameManager::buildFinalRings(std::int32_t playerLevel) {
   const float z =
       (end != nullptr ? end->transform().position().z : 0.0f) + bonus::kRingsBeyondPlatformEnd;
   const Object* ring = ringPrefab.get();
-  for (std::int32_t i = 0; i <= playerLevel; ++i) {
-    landing = {0.0f, -bonus::kRingSpacing * static_cast<float>(i), z};
+  const std::int32_t first = bonus::firstRing(playerLevel);
+  for (std::int32_t i = first; i <= playerLevel; ++i) {
+    landing = {0.0f, -bonus::kRingSpacing * static_cast<float>(i - first), z};
     if (ring == nullptr) {
       continue;
     }
@@ -90,8 +91,7 @@ platform::Vec3 GameManager::buildFinalRings(std::int32_t playerLevel) {
       break;  // an index at the 32-bit top must not step past it
     }
   }
-  platform::trace("ringsBuilt", {{"rings", static_cast<std::int64_t>(playerLevel) + 1},
-                                 {"landingHeight", landing.y}});
+  platform::trace("ringsBuilt", {{"rings", playerLevel - first + 1}, {"landingHeight", landing.y}});
   return landing;
 }
 

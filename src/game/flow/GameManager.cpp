@@ -52,7 +52,7 @@ std::int32_t nextLevel(std::int32_t level) noexcept {
 void GameManager::describe(platform::TypeBuilder<GameManager>& type) {
   type.field("mainPlayer", &GameManager::mainPlayer).markRequired();
   type.field("level", &GameManager::level);
-  type.field("bonusPrefab", &GameManager::bonusPrefab);
+  type.field("bonusPrefab", &GameManager::bonusPrefab).markRequired();
   type.field("startButton", &GameManager::startButton).markRequired();
   type.field("levelText", &GameManager::levelText).markRequired();
   type.field("nextLevelText", &GameManager::nextLevelText).markRequired();
@@ -63,9 +63,9 @@ void GameManager::describe(platform::TypeBuilder<GameManager>& type) {
   type.field("rainConffetiPrefab", &GameManager::rainConffetiPrefab).markRequired();
   type.field("upgradeGroup", &GameManager::upgradeGroup).markRequired();
   type.field("upgradeManager", &GameManager::upgradeManager).markRequired();
-  type.field("platformEnd", &GameManager::platformEnd);
-  type.field("groundFloor", &GameManager::groundFloor);
-  type.field("ringPrefab", &GameManager::ringPrefab);
+  type.field("platformEnd", &GameManager::platformEnd).markRequired();
+  type.field("groundFloor", &GameManager::groundFloor).markRequired();
+  type.field("ringPrefab", &GameManager::ringPrefab).markRequired();
   type.field("ringFallEndingObjects", &GameManager::ringFallEndingObjects);
   type.operation("StartGame", &GameManager::StartGame);
   type.operation("reload", &GameManager::reload);

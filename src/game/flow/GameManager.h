@@ -88,8 +88,9 @@ class GameManager final : public platform::Behaviour {
 
   /// Lays the bonus rows behind the finish line and starts the progress bar.
   void generateAlphabetCardBonusPlatform();
-  /// Builds the ring column down to `playerLevel`; returns the landing ring's
-  /// world position, the origin for a negative level.
+  /// Builds the ring column down to `playerLevel`, at most bonus::kMaxRings
+  /// rings (the last letters before it for a bigger one); returns the landing
+  /// ring's world position, the origin for a negative level.
   platform::Vec3 buildFinalRings(std::int32_t playerLevel);
   /// Shows the ring-fall ending objects; their shooter takes the squad's
   /// biggest letter.

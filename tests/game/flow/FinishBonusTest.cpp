@@ -79,11 +79,18 @@ TEST(FinishBonus, BuildsOneRingPerLetterStepDownToTheLandingRing) {
     std::size_t rings;
     float landingY;
     const char* lowestLabel;
+    std::int32_t top = 0;  // the letter index of the top ring
   };
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
   for (const Column& c : {Column{0, 1, 0.0f, "2"},
                           {3, 4, -12.45f, "16"},
                           {10, 11, -41.5f, "2K"},
-                          {-1, 0, 0.0f, ""}}) {
+                          {-1, 0, 0.0f, ""},
+                          {31, 32, -128.65f, "2B"},
+                          // Beyond 32 letters the column keeps its last 32: a
+                          // fall of 31 rings that still lands on the lead's own.
+                          {32, 32, -128.65f, "2B", 1},
+                          {kTop, 32, -128.65f, nullptr, kTop - 31}}) {
     FinishWorld world;
     world.buildFinish();
     world.frame();
@@ -99,10 +106,12 @@ TEST(FinishBonus, BuildsOneRingPerLetterStepDownToTheLandingRing) {
     EXPECT_FLOAT_EQ(landing.y, c.landingY) << "lead " << c.lead;
     EXPECT_FLOAT_EQ(landing.z, endZ + 5.5f);
     for (std::size_t i = 0; i < rings.size(); ++i) {
-      EXPECT_EQ(rings[i]->getComponent<game::Ring>()->level, static_cast<std::int32_t>(i));
+      EXPECT_EQ(rings[i]->getComponent<game::Ring>()->level, c.top + static_cast<std::int32_t>(i));
       EXPECT_NEAR(rings[i]->transform().position().y, -4.15f * static_cast<float>(i), 1e-4f);
     }
-    EXPECT_EQ(rings.back()->getComponent<game::Ring>()->vText->text, c.lowestLabel);
+    if (c.lowestLabel != nullptr) {
+      EXPECT_EQ(rings.back()->getComponent<game::Ring>()->vText->text, c.lowestLabel);
+    }
     EXPECT_EQ(rings.back()->transform().position(), landing);
   }
 }
