@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 /// A level-1 track of the shipped game with `Track/Ramp` laid on it: two
 /// ramps end to end at z = 12 and 14.6 (one jump), one alone at z = 30, and
 /// the finish line at z = 60. Nothing else stands on the track, so every
-/// change of height the squad makes is a ramp's doing.
+/// change of height the squad makes is a ramp's doing. The player never drags.
 constexpr const char* kRampTrack = R"({"objects": [{"name": "Level1", "children": [
   {"name": "Floor", "tag": "Floor", "layer": "Floor",
    "transform": {"position": [0, -0.25, 30], "scale": [8, 0.5, 80]},
@@ -76,6 +76,8 @@ TEST(RampTrack, TheSquadJumpsOverEachRampAndRunsOnWithEveryMember) {
   float top = 0.0f;
   float topOverPair = 0.0f;
   float heightOverRampC = 0.0f;
+  const platform::Object* hint = run.game->scene().find("FirstLevelHint");
+  ASSERT_NE(hint, nullptr);
   for (int i = 0; i < static_cast<int>(8.0 / kFrame); ++i) {
     run.game->frame(kFrame);
     const platform::Vec3 at = player->transform().position();
@@ -95,6 +97,12 @@ TEST(RampTrack, TheSquadJumpsOverEachRampAndRunsOnWithEveryMember) {
   EXPECT_NEAR(end.y, 0.0f, 0.05f) << "and lands back on the floor";
   EXPECT_GT(end.z, 6.0f * 7.5f * 0.95f) << "no ramp holds the squad back";
   EXPECT_EQ(player->children().size(), 2u) << "no ramp knocks a member out";
+  EXPECT_TRUE(hint->activeInHierarchy()) << "level 1 without a drag: the steering hint stays";
+  for (int i = 0; i < 600 && player->transform().position().z < 60.5f; ++i) {
+    run.game->frame(kFrame);
+  }
+  run.game->frame(kFrame);
+  EXPECT_FALSE(hint->activeInHierarchy()) << "and goes at the finish line";
   EXPECT_EQ(run.events("jump").size(), 2u) << "the pair end to end makes one jump, the third one";
 }
 

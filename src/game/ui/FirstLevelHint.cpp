@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/flow/GameManager.h"
+#include "game/squad/PlayerController.h"
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
 
@@ -28,6 +29,11 @@ void FirstLevelHint::onFirstRun() {
 }
 
 void FirstLevelHint::onFrame() {
+  const PlayerController* squad = PlayerController::instance.get();
+  if (squad != nullptr && squad->finishLineCrossed) {
+    object().setActive(false);  // the steering lesson ends with the run
+    return;
+  }
   const platform::Input& input = platform::Input::of(scene());
   const platform::Pointer& pointer = input.pointer();
   if (pointer.wentDown()) {

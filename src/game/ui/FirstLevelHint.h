@@ -8,9 +8,9 @@
 namespace game {
 
 /// The first level's lesson in its one gesture: a hand that slides left and
-/// right over "DRAG TO STEER" until the player's first drag, then goes. It
-/// shows only on level 1, so never again once a level has been won (winning
-/// stores level 2 or more).
+/// right over "DRAG TO STEER" until the player's first drag, then goes; at the
+/// finish line at the latest, as the HUD does. It shows only on level 1, so never again once a
+/// level has been won (winning stores level 2 or more).
 class FirstLevelHint final : public platform::Behaviour {
   SR_COMPONENT(FirstLevelHint, platform::Behaviour)
 
