@@ -30,6 +30,9 @@ int main(int /*argc*/, char** /*argv*/) {
   glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
+  // The moment bench_startup times, as squadrun --frames 1 says it.
+  std::printf("bare_window: 1 frame shown\n");
+  std::fflush(stdout);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

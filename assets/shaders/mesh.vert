@@ -1,6 +1,6 @@
 #version 300 es
-// Lit meshes, drawn in instances. The backend puts "#define SKINNED" after the
-// first line for figures whose vertices follow bones.
+// Lit meshes, drawn in instances. Figures whose vertices follow bones are
+// drawn with u_skinned on: one program for both, compiled once.
 
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -13,9 +13,8 @@ layout(location = 7) in vec4 a_color;
 
 uniform mat4 u_viewProjection;
 uniform mat4 u_shadowMatrix;
-#ifdef SKINNED
 uniform mat4 u_bones[8];
-#endif
+uniform bool u_skinned;
 
 out vec3 v_worldPosition;
 out vec3 v_normal;
@@ -24,9 +23,9 @@ out vec4 v_shadowPosition;
 
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-#ifdef SKINNED
-  model = model * u_bones[int(a_bone + 0.5)];
-#endif
+  if (u_skinned) {
+    model = model * u_bones[int(a_bone + 0.5)];
+  }
   vec4 world = model * vec4(a_position, 1.0);
   // Normals under rotation and scale: each axis divided by its squared length
   // is the inverse transpose, without inverting a matrix per vertex.

@@ -9,14 +9,13 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 
 uniform mat4 u_shadowMatrix;
-#ifdef SKINNED
 uniform mat4 u_bones[8];
-#endif
+uniform bool u_skinned;
 
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-#ifdef SKINNED
-  model = model * u_bones[int(a_bone + 0.5)];
-#endif
+  if (u_skinned) {
+    model = model * u_bones[int(a_bone + 0.5)];
+  }
   gl_Position = u_shadowMatrix * (model * vec4(a_position, 1.0));
 }

@@ -45,6 +45,8 @@ class App {
   /// Takes an event; false when the app has nothing it names (a press of a
   /// button the scene does not have). Hosts may ignore the answer.
   virtual bool event(const AppEvent& event) = 0;
+  /// The frame just drawn is on screen (the host swapped it in).
+  virtual void presented() {}
   /// Last call; saves what must be saved.
   virtual void shutdown() = 0;
   /// Asked by the host after every frame.

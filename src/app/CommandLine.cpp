@@ -254,7 +254,7 @@ options:
                      beside the program, else ../share/squadrun/assets there)
   --window WxH       window size in pixels (default 540x960); for sim, the
                      screen size it lays out and screenshots
-  --frames N         quit once N frames are shown (to time the start)
+  --frames N         quit once N frames are shown, saying so (to time the start)
   --set KEY=VALUE    write a saved-progress key before the level loads
   --seconds S        game time to run (default 10)
   --dt SECONDS       fixed frame time, 0.001 to 0.1 (default 1/60)

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <cstdio>
+
 #include "platform/core/Report.h"
 #include "platform/data/BoundedFile.h"
 
@@ -15,7 +17,21 @@ GameApp::GameApp(const Options& options, std::unique_ptr<platform::RenderBackend
       bot_(Bot::Settings{options.autoplaySteers, options.autoplayBuys}),
       framesToShow_(options.framesToShow) {}
 
+GameApp::~GameApp() {
+  if (starting_.valid()) {
+    starting_.wait();
+  }
+}
+
+void GameApp::initInBackground() {
+  starting_ = std::async(std::launch::async, [this] { return start(); });
+}
+
 bool GameApp::init() {
+  return starting_.valid() ? starting_.get() : start();
+}
+
+bool GameApp::start() {
   const Options& options = runtime_.options();
   if (!options.scriptPath.empty()) {
     std::string text;
@@ -145,6 +161,15 @@ void GameApp::pointer(const AppEvent& event) {
 void GameApp::replaceBackend(std::unique_ptr<platform::RenderBackend> backend) {
   backend_ =
       backend != nullptr ? std::move(backend) : std::make_unique<platform::NullRenderBackend>();
+}
+
+void GameApp::presented() {
+  if (framesToShow_ != 0 && framesDrawn_ == framesToShow_ && !shownReported_) {
+    shownReported_ = true;
+    std::printf("squadrun: %llu %s shown\n", static_cast<unsigned long long>(framesDrawn_),
+                framesDrawn_ == 1 ? "frame" : "frames");
+    std::fflush(stdout);
+  }
 }
 
 void GameApp::shutdown() {

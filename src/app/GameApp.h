@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -30,10 +31,22 @@ class GameApp final : public App {
   GameApp(const Options& options, std::unique_ptr<platform::RenderBackend> backend,
           std::filesystem::path assetsRoot);
 
-  /// Reads the script, if any, and starts the runtime.
+  ~GameApp() override;
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  /// Reads the script, if any, and starts the runtime; after
+  /// `initInBackground`, waits for that start and answers as it did.
   bool init() override;
+  /// Starts the runtime (store, sound, scene) on a second thread: it needs
+  /// no window, so it loads while the host opens one. Nothing else may touch
+  /// the app until `init` has answered.
+  void initInBackground();
   void frame(double seconds) override;
   bool event(const AppEvent& event) override;
+  /// With `--frames N`, says on standard output when the Nth frame is on
+  /// screen, for whoever times the start.
+  void presented() override;
   void shutdown() override;
   [[nodiscard]] bool wantsToQuit() const override { return quit_; }
 
@@ -54,6 +67,7 @@ class GameApp final : public App {
   void keepPauseOverlay();
   /// The script's and the bot's input of the frame about to run.
   void feedScriptedInput();
+  bool start();
 
   GameRuntime runtime_;
   std::unique_ptr<platform::RenderBackend> backend_;
@@ -68,6 +82,9 @@ class GameApp final : public App {
   bool quit_ = false;
   std::uint64_t framesToShow_;  // 0: no limit
   std::uint64_t framesDrawn_ = 0;
+  bool shownReported_ = false;
+  /// Last, so that it is waited for before anything it uses goes.
+  std::future<bool> starting_;
 };
 
 }  // namespace app

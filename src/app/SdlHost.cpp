@@ -115,6 +115,7 @@ int SdlHost::run(App& app) {
     }
     app.frame(seconds);
     window_->swap();
+    app.presented();
   }
   app.shutdown();
   return signal != 0 ? 128 + signal : 0;

@@ -71,6 +71,12 @@ int main(int argc, char** argv) {
       platform::report("this build has no window; play the web page ('make serve-web')");
       return 1;
 #else
+      app::GameApp game(options, nullptr, assets);
+      // SDL's subsystems start on this thread, one after another.
+      game.runtime().useRumble(app::SdlRumble::open());
+      // The store, the sounds and the scene need no window: they load while
+      // this thread opens one and readies GL, and init waits for them.
+      game.initInBackground();
       app::SdlHost host;
       std::string error;
       if (!host.open(options.windowWidth, options.windowHeight, error)) {
@@ -85,8 +91,7 @@ int main(int argc, char** argv) {
         platform::report(error);
         return 1;
       }
-      app::GameApp game(options, std::move(backend), assets);
-      game.runtime().useRumble(app::SdlRumble::open());
+      game.replaceBackend(std::move(backend));
       return host.run(game);
 #endif
     }

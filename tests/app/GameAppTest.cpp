@@ -40,6 +40,55 @@ TEST(GameApp, QuitsOnceTheAskedFramesAreShownAndNotBefore) {
   game.shutdown();
 }
 
+TEST(GameApp, SaysOnceWhenTheAskedFramesAreOnScreen) {
+  store_test::TempFolder data;
+  app::Options options = optionsIn(data);
+  options.framesToShow = 2;
+  app::GameApp game(options, nullptr, kAssets);
+  ASSERT_TRUE(game.init());
+  testing::internal::CaptureStdout();
+  game.frame(1.0 / 60.0);
+  game.presented();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "one frame of two";
+  testing::internal::CaptureStdout();
+  game.frame(1.0 / 60.0);
+  game.presented();
+  game.presented();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "squadrun: 2 frames shown\n");
+  game.shutdown();
+}
+
+TEST(GameApp, AStartInTheBackgroundAnswersAsAStartInPlace) {
+  struct Case {
+    const char* what;
+    bool missingScript;
+    bool starts;
+  };
+  for (const Case& c :
+       {Case{"a plain start", false, true}, Case{"a script that cannot be read", true, false}}) {
+    SCOPED_TRACE(c.what);
+    store_test::TempFolder data;
+    app::Options options = optionsIn(data);
+    if (c.missingScript) {
+      options.scriptPath = (data.path() / "no-such-script.txt").string();
+    }
+    app::GameApp inPlace(options, nullptr, kAssets);
+    EXPECT_EQ(inPlace.init(), c.starts);
+    inPlace.shutdown();
+    store_test::TempFolder otherData;
+    options.dataDir = otherData.path().string();
+    app::GameApp behind(options, nullptr, kAssets);
+    behind.initInBackground();
+    EXPECT_EQ(behind.init(), c.starts);
+    if (c.starts) {
+      ASSERT_NE(behind.runtime().scene(), nullptr);
+      behind.frame(1.0 / 60.0);
+      EXPECT_GT(behind.scene().clock().time(), 0.0);
+    }
+    behind.shutdown();
+  }
+}
+
 TEST(GameApp, GoingToTheBackgroundMakesEveryWriteDurable) {
   store_test::TempFolder data;
   app::GameApp game(optionsIn(data), nullptr, kAssets);

@@ -10,24 +10,23 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-float waveAt(Wave wave, float phase, float duty, std::uint32_t& noise) noexcept {
-  switch (wave) {
-    case Wave::Sine:
-      return std::sin(kTwoPi * phase);
-    case Wave::Square:
-      return phase < duty ? 1.0f : -1.0f;
-    case Wave::Triangle:
-      return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-    case Wave::Saw:
-      return 2.0f * phase - 1.0f;
-    case Wave::Noise:
-      // xorshift32: cheap, and the same on every machine.
-      noise ^= noise << 13;
-      noise ^= noise >> 17;
-      noise ^= noise << 5;
-      return static_cast<float>(noise) / 2147483648.0f - 1.0f;
+template <Wave W>
+float waveAt(float phase, float duty, std::uint32_t& noise) noexcept {
+  if constexpr (W == Wave::Sine) {
+    return std::sin(kTwoPi * phase);
+  } else if constexpr (W == Wave::Square) {
+    return phase < duty ? 1.0f : -1.0f;
+  } else if constexpr (W == Wave::Triangle) {
+    return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+  } else if constexpr (W == Wave::Saw) {
+    return 2.0f * phase - 1.0f;
+  } else {
+    // xorshift32: cheap, and the same on every machine.
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    return static_cast<float>(noise) / 2147483648.0f - 1.0f;
   }
-  return 0.0f;
 }
 
 }  // namespace
@@ -49,31 +48,76 @@ void Mix::add(const Tone& tone) {
   const float glide = std::pow(tone.endHz / tone.startHz, 1.0f / static_cast<float>(count));
   float baseHz = tone.startHz;
   const float attack = std::max(tone.attack, 1.0f / static_cast<float>(rate_));
-  float phase = 0.0f;
-  for (std::int64_t i = 0; i < count; ++i) {
-    std::int64_t at = first + i;
-    if (wrap_) {
-      at %= size;
-    } else if (at >= size) {
-      break;
-    }
-    const float t = static_cast<float>(i) / static_cast<float>(rate_);
-    float hz = baseHz;
-    baseHz *= glide;
-    if (tone.vibratoHz > 0.0f) {
-      hz *= 1.0f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-    }
-    float envelope = 1.0f;
+  const float perSample = 1.0f / static_cast<float>(rate_);
+  const auto envelopeAt = [&](float t) {
     if (t < attack) {
-      envelope = t / attack;
-    } else {
-      const float fall = (t - attack) / std::max(tone.seconds - attack, 1.0e-6f);
-      envelope = std::pow(std::max(0.0f, 1.0f - fall), tone.decayCurve);
+      return t / attack;
     }
-    samples_[static_cast<std::size_t>(at)] +=
-        tone.volume * envelope * waveAt(tone.wave, phase, tone.duty, noise_);
-    phase += hz / static_cast<float>(rate_);
-    phase -= std::floor(phase);
+    const float fall = (t - attack) / std::max(tone.seconds - attack, 1.0e-6f);
+    return std::pow(std::max(0.0f, 1.0f - fall), tone.decayCurve);
+  };
+  const auto vibratoAt = [&](float t) {
+    return tone.vibratoHz > 0.0f ? 1.0f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t)
+                                 : 1.0f;
+  };
+  // The envelope and the vibrato change slowly: worked out exactly every few
+  // milliseconds and drawn straight between, which makes the sounds at start
+  // several times cheaper than a power and a sine for every sample.
+  constexpr std::int64_t kStep = 32;
+  std::int64_t at = first;
+  if (at >= size) {
+    if (!wrap_) {
+      return;
+    }
+    at %= size;
+  }
+  float* const out = samples_.data();
+  float phase = 0.0f;
+  // One loop for each wave, so that the inner loop does not ask which.
+  const auto play = [&]<Wave W>() {
+    for (std::int64_t from = 0; from < count; from += kStep) {
+      const std::int64_t to = std::min(from + kStep, count);
+      const float span = static_cast<float>(to - from);
+      const float t = static_cast<float>(from) * perSample;
+      const float tNext = static_cast<float>(to) * perSample;
+      float envelope = envelopeAt(t);
+      const float envelopeSlope = (envelopeAt(tNext) - envelope) / span;
+      float vibrato = vibratoAt(t);
+      const float vibratoSlope = (vibratoAt(tNext) - vibrato) / span;
+      for (std::int64_t i = from; i < to; ++i) {
+        out[at] += tone.volume * envelope * waveAt<W>(phase, tone.duty, noise_);
+        envelope += envelopeSlope;
+        phase += baseHz * vibrato * perSample;
+        if (phase >= 1.0f) {
+          phase -= std::floor(phase);
+        }
+        baseHz *= glide;
+        vibrato += vibratoSlope;
+        if (++at == size) {
+          if (!wrap_) {
+            return;
+          }
+          at = 0;
+        }
+      }
+    }
+  };
+  switch (tone.wave) {
+    case Wave::Sine:
+      play.operator()<Wave::Sine>();
+      break;
+    case Wave::Square:
+      play.operator()<Wave::Square>();
+      break;
+    case Wave::Triangle:
+      play.operator()<Wave::Triangle>();
+      break;
+    case Wave::Saw:
+      play.operator()<Wave::Saw>();
+      break;
+    case Wave::Noise:
+      play.operator()<Wave::Noise>();
+      break;
   }
 }
 
@@ -99,7 +143,9 @@ Pcm Mix::toPcm(float peak) const {
   pcm.sampleRate = rate_;
   pcm.samples.reserve(samples_.size());
   for (const float s : samples_) {
-    pcm.samples.push_back(static_cast<std::int16_t>(std::lround(s * scale * 32767.0f)));
+    // Rounded half away from zero, as lround does, without its call per sample.
+    const float v = s * scale * 32767.0f;
+    pcm.samples.push_back(static_cast<std::int16_t>(v >= 0.0f ? v + 0.5f : v - 0.5f));
   }
   return pcm;
 }

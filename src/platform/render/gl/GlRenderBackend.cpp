@@ -72,6 +72,7 @@ struct Program {
   GLint viewProjection = -1;
   GLint shadowMatrix = -1;
   GLint bones = -1;
+  GLint skinned = -1;
   GLint cameraPosition = -1;
   GLint lightDirection = -1;
   GLint lightColor = -1;
@@ -87,6 +88,7 @@ struct Program {
     viewProjection = glGetUniformLocation(id, "u_viewProjection");
     shadowMatrix = glGetUniformLocation(id, "u_shadowMatrix");
     bones = glGetUniformLocation(id, "u_bones");
+    skinned = glGetUniformLocation(id, "u_skinned");
     cameraPosition = glGetUniformLocation(id, "u_cameraPosition");
     lightDirection = glGetUniformLocation(id, "u_lightDirection");
     lightColor = glGetUniformLocation(id, "u_lightColor");
@@ -106,9 +108,7 @@ struct GlRenderBackend::State {
   std::uint64_t id = nextBackendId++;
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
   Program mesh;
-  Program skinnedMesh;
   Program shadow;
-  Program skinnedShadow;
   Program sprite;
   StreamBuffer instances;
   StreamBuffer sprites;
@@ -124,7 +124,7 @@ struct GlRenderBackend::State {
 
   ~State() {
     text.reset();
-    for (Program* p : {&mesh, &skinnedMesh, &shadow, &skinnedShadow, &sprite}) {
+    for (Program* p : {&mesh, &shadow, &sprite}) {
       glDeleteProgram(p->id);
     }
     glDeleteBuffers(1, &instances.id);
@@ -136,9 +136,8 @@ struct GlRenderBackend::State {
     *contextAlive = false;
   }
 
-  bool link(Program& program, const std::string& dir, const char* name, const char* defines,
-            std::string& error) {
-    program.id = buildProgram(dir, name, defines, error);
+  bool link(Program& program, const std::string& dir, const char* name, std::string& error) {
+    program.id = buildProgram(dir, name, error);
     if (program.id == 0) {
       return false;
     }
@@ -232,14 +231,15 @@ struct GlRenderBackend::State {
   }
 
   void drawBatches(const std::vector<DrawBatch>& batches, const std::vector<Mat4>& bones,
-                   Program& plain, Program& skinned, bool setUnlit) {
-    Program* current = nullptr;
+                   Program& program, bool setUnlit) {
+    glUseProgram(program.id);
+    // Plain and skinned batches share the program; the switch is a uniform.
+    int skinnedNow = -1;
     for (const DrawBatch& batch : batches) {
       const bool isSkinned = batch.firstBone != DrawBatch::kNoBones;
-      Program& program = isSkinned ? skinned : plain;
-      if (current != &program) {
-        glUseProgram(program.id);
-        current = &program;
+      if (skinnedNow != static_cast<int>(isSkinned)) {
+        glUniform1i(program.skinned, isSkinned ? 1 : 0);
+        skinnedNow = static_cast<int>(isSkinned);
       }
       if (isSkinned) {
         const auto count = static_cast<GLsizei>(
@@ -280,11 +280,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const Settings& setting
   auto state = std::make_unique<State>();
   state->shadowMapSize = std::max(settings.shadowMapSize, 16);
   const std::string& dir = settings.shaderDir;
-  if (!state->link(state->mesh, dir, "mesh", "", error) ||
-      !state->link(state->skinnedMesh, dir, "mesh", "#define SKINNED\n", error) ||
-      !state->link(state->shadow, dir, "shadow", "", error) ||
-      !state->link(state->skinnedShadow, dir, "shadow", "#define SKINNED\n", error) ||
-      !state->link(state->sprite, dir, "sprite", "", error)) {
+  if (!state->link(state->mesh, dir, "mesh", error) ||
+      !state->link(state->shadow, dir, "shadow", error) ||
+      !state->link(state->sprite, dir, "sprite", error)) {
     return nullptr;
   }
   if (!state->makeShadowMap()) {
@@ -349,11 +347,9 @@ void GlRenderBackend::draw(const FrameData& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     // Back faces into the map: the lit front faces then do not shadow themselves.
     glCullFace(GL_FRONT);
-    for (Program* p : {&s.shadow, &s.skinnedShadow}) {
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
-    }
-    s.drawBatches(frame.shadowCasters, frame.bones, s.shadow, s.skinnedShadow, false);
+    glUseProgram(s.shadow.id);
+    glUniformMatrix4fv(s.shadow.shadowMatrix, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+    s.drawBatches(frame.shadowCasters, frame.bones, s.shadow, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     checkGl("the shadow pass");
   }
@@ -381,14 +377,13 @@ void GlRenderBackend::drawScene(const FrameData& frame) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
   s.setFrameUniforms(s.mesh, frame);
-  s.setFrameUniforms(s.skinnedMesh, frame);
-  s.drawBatches(frame.opaque, frame.bones, s.mesh, s.skinnedMesh, true);
+  s.drawBatches(frame.opaque, frame.bones, s.mesh, true);
   checkGl("the opaque pass");
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  s.drawBatches(frame.transparent, frame.bones, s.mesh, s.skinnedMesh, true);
+  s.drawBatches(frame.transparent, frame.bones, s.mesh, true);
 
   if (!frame.spriteIndices.empty()) {
     glDisable(GL_CULL_FACE);

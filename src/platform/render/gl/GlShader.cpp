@@ -20,15 +20,6 @@ bool readFile(const std::string& path, std::string& text) {
   return true;
 }
 
-// Puts the defines right after the #version line, which must stay first.
-std::string withDefines(const std::string& source, const char* defines) {
-  const std::size_t lineEnd = source.find('\n');
-  if (lineEnd == std::string::npos) {
-    return source;
-  }
-  return source.substr(0, lineEnd + 1) + defines + source.substr(lineEnd + 1);
-}
-
 GLuint compile(GLenum kind, const std::string& source, const std::string& path,
                std::string& error) {
   const GLuint shader = glCreateShader(kind);
@@ -49,8 +40,7 @@ GLuint compile(GLenum kind, const std::string& source, const std::string& path,
 
 }  // namespace
 
-GLuint buildProgram(const std::string& dir, const char* name, const char* defines,
-                    std::string& error) {
+GLuint buildProgram(const std::string& dir, const char* name, std::string& error) {
   const std::string vertexPath = dir + "/" + name + ".vert";
   const std::string fragmentPath = dir + "/" + name + ".frag";
   std::string vertexSource;
@@ -62,13 +52,11 @@ GLuint buildProgram(const std::string& dir, const char* name, const char* define
       return 0;
     }
   }
-  const GLuint vertex =
-      compile(GL_VERTEX_SHADER, withDefines(vertexSource, defines), vertexPath, error);
+  const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, vertexPath, error);
   if (vertex == 0) {
     return 0;
   }
-  const GLuint fragment =
-      compile(GL_FRAGMENT_SHADER, withDefines(fragmentSource, defines), fragmentPath, error);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return 0;

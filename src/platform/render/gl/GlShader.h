@@ -6,11 +6,9 @@
 
 namespace platform::gl {
 
-/// Compiles and links the shader pair `dir`/`name`.vert and .frag, with
-/// `defines` put right after each file's #version line. Returns the program,
-/// or 0 with the reason in `error`: a file missing, or the compiler's or
-/// linker's own words.
-[[nodiscard]] GLuint buildProgram(const std::string& dir, const char* name, const char* defines,
-                                  std::string& error);
+/// Compiles and links the shader pair `dir`/`name`.vert and .frag. Returns
+/// the program, or 0 with the reason in `error`: a file missing, or the
+/// compiler's or linker's own words.
+[[nodiscard]] GLuint buildProgram(const std::string& dir, const char* name, std::string& error);
 
 }  // namespace platform::gl

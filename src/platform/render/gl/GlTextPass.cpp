@@ -25,7 +25,7 @@ constexpr GLint kAtlasUnit = 1;
 std::unique_ptr<GlTextPass> GlTextPass::create(const std::string& shaderDir, const SdfFont& font,
                                                std::string& error) {
   std::unique_ptr<GlTextPass> pass(new GlTextPass());
-  pass->program_ = buildProgram(shaderDir, "text", "", error);
+  pass->program_ = buildProgram(shaderDir, "text", error);
   if (pass->program_ == 0) {
     return nullptr;
   }
