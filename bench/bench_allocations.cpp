@@ -1,15 +1,19 @@
-// Heap allocations in the steady frames of a level: level 1 played with the
-// fastest fire rate and three bullets a shot, from a second after the start until the level is done
-// or failed, each frame with its draw list built as a window would (no GPU). Every allocation
-// counts, the libraries' (Bullet, the C++ library) included: this program stands in for malloc
-// itself.
+// Heap allocations in the steady frames of whole levels: every level in
+// assets/resources/Levels played by the autoplay bot (it steers, so the squad
+// lives to the finish line) with the fastest fire rate and three bullets a
+// shot, from a second after the start until the level is done or failed, each
+// frame with its draw list built as a window would (no GPU). Every allocation
+// counts, the libraries' (Bullet, the C++ library) included: this program
+// stands in for malloc itself.
 //
-// The level is played twice in one process, as a player plays on: the first
-// run finds the pools empty that the second finds stocked.
-// Figures: `allocations_per_frame` over the steady frames of the second run
-// (the goal is 0), `first_run_allocations` in all the first run's steady
-// frames, `frames_with_allocations`, `steady_frames` and `volleys`. With
-// SR_ALLOC_TRACE=1 the stack of each counted allocation goes to standard error.
+// Each level is played twice in one process, as a player plays on: the first
+// run finds the pools empty that the second finds stocked. Figures, over the
+// steady frames of the second run: `allocations_per_frame` (the goal is 0),
+// `frames_with_allocations`, `steady_frames`, `volleys`; breaking a block into
+// pieces is the one allowed exception and is counted apart, as `breaks` and
+// `allocations_per_break`. `first_run_allocations` counts all the first run's
+// steady frames. With SR_ALLOC_TRACE=1 the stack of each counted allocation
+// (breaks left out) goes to standard error.
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -22,9 +26,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameRuntime.h"
+#include "app/GameApp.h"
+#include "app/LevelPlay.h"
+#include "game/flow/GameManager.h"
 #include "game/squad/PlayerController.h"
 #include "platform/core/Trace.h"
+#include "platform/fx/MeshFracture.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/SdfFont.h"
 
@@ -41,9 +48,14 @@ bool counting = false;
 bool tracingStacks = false;
 bool inTrace = false;
 std::uint64_t allocations = 0;
+std::uint64_t breakAllocations = 0;
 
 void counted() {
   if (!counting) {
+    return;
+  }
+  if (platform::MeshFracture::fracturing()) {
+    ++breakAllocations;
     return;
   }
   ++allocations;
@@ -107,14 +119,16 @@ class RunWatch final : public platform::TraceSink {
   std::uint64_t volleys = 0;
 };
 
-void BM_SteadyFrameAllocations(benchmark::State& state) {
-  tracingStacks = std::getenv("SR_ALLOC_TRACE") != nullptr;
+void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNumber) {
+  const bool traceStacks = std::getenv("SR_ALLOC_TRACE") != nullptr;
   const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                      ("squadrun-bench-alloc-" + std::to_string(::getpid()));
   app::Options options;
+  options.command = app::Options::Command::Sim;
   options.dataDir = data.string();
   options.seed = 1;
-  options.sets = {{"level", 1}};
+  options.autoplay = true;
+  const std::int32_t level = app::firstLevelOf(templateNumber);
   std::string error;
   const auto font = platform::SdfFont::load(platform::SdfFont::findLabelFont({}), error);
   if (font == nullptr) {
@@ -122,20 +136,25 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     return;
   }
   constexpr double kFrame = 1.0 / 60.0;
-  constexpr int kWarmFrames = 60;       // pools and buffers find their size
-  constexpr int kLongestRun = 60 * 60;  // level 1 ends well before a minute
+  constexpr int kWarmFrames = 60;           // pools and buffers find their size
+  constexpr int kLongestRun = 3 * 60 * 60;  // past the longest level
   std::uint64_t steadyFrames = 0;
   std::uint64_t framesWithAllocations = 0;
   std::uint64_t total = 0;
   std::uint64_t volleys = 0;
+  std::uint64_t breaks = 0;
+  std::uint64_t breakTotal = 0;
   std::uint64_t firstRunAllocations = 0;
   bool firstRun = true;
   for (auto _ : state) {
     if (!firstRun) {
-      steadyFrames = framesWithAllocations = total = volleys = 0;
+      steadyFrames = framesWithAllocations = total = volleys = breaks = breakTotal = 0;
     }
-    app::GameRuntime runtime(options, SR_SOURCE_DIR "/assets");
-    if (!runtime.start()) {
+    tracingStacks = traceStacks && !firstRun;
+    // Each run starts at the level, as a player who comes back to it.
+    options.sets = {{"level", level}};
+    app::GameApp game(options, nullptr, SR_SOURCE_DIR "/assets");
+    if (!game.init()) {
       state.SkipWithError("the game scene does not load");
       return;
     }
@@ -144,43 +163,70 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     platform::FrameBuilder builder;
     builder.setFont(font.get());
     platform::FrameData frame;
-    const platform::Screen& screen = runtime.input().screen();
-    runtime.frame(kFrame);
-    runtime.pressButton("StartButton");
-    // The fastest the squad can fire: three bullets a member in every frame.
-    if (game::PlayerController* squad = game::PlayerController::instance.get()) {
-      squad->updateFireType(3);
-      squad->upgradeFireRate(squad->fireRate);
-    }
+    const platform::Screen& screen = game.runtime().input().screen();
+    bool armed = false;
+    int steadyFrom = 0;
     for (int i = 0; i < kLongestRun && !watch.ended; ++i) {
-      const bool steady = watch.started && i >= kWarmFrames;
+      // The fastest the squad can fire: three bullets a member in every frame.
+      if (watch.started && !armed) {
+        if (game::PlayerController* squad = game::PlayerController::instance.get()) {
+          squad->updateFireType(3);
+          squad->upgradeFireRate(squad->fireRate);
+        }
+        armed = true;
+        steadyFrom = i + kWarmFrames;
+      }
+      const bool steady = armed && i >= steadyFrom;
       allocations = 0;
+      breakAllocations = 0;
+      const std::uint64_t breaksBefore = platform::MeshFracture::fractureCount();
       counting = steady;
-      runtime.frame(kFrame);
-      builder.build(*runtime.scene(), screen, frame);
+      game.frame(kFrame);
+      builder.build(*game.runtime().scene(), screen, frame);
       counting = false;
       if (steady && !watch.ended) {
         ++steadyFrames;
         total += allocations;
         framesWithAllocations += allocations > 0 ? 1 : 0;
+        breaks += platform::MeshFracture::fractureCount() - breaksBefore;
+        breakTotal += breakAllocations;
       }
     }
     volleys += watch.volleys;
     platform::setTraceSink(nullptr);
+    game.shutdown();
     if (firstRun) {
-      firstRunAllocations = total;
+      firstRunAllocations = total + breakTotal;
       firstRun = false;
     }
   }
+  state.counters["level"] = level;
   state.counters["first_run_allocations"] = static_cast<double>(firstRunAllocations);
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
   state.counters["volleys"] = static_cast<double>(volleys);
   state.counters["frames_with_allocations"] = static_cast<double>(framesWithAllocations);
   state.counters["allocations_per_frame"] =
       steadyFrames > 0 ? static_cast<double>(total) / static_cast<double>(steadyFrames) : 0.0;
+  state.counters["breaks"] = static_cast<double>(breaks);
+  state.counters["allocations_per_break"] =
+      breaks > 0 ? static_cast<double>(breakTotal) / static_cast<double>(breaks) : 0.0;
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
 }
-BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One benchmark for each level template the game ships.
+const bool registered = [] {
+  const std::filesystem::path levels = SR_SOURCE_DIR "/assets/resources/Levels";
+  for (std::int32_t n = 0; n <= game::GameManager::kTemplateCount; ++n) {
+    if (!std::filesystem::exists(levels / ("Level" + std::to_string(n) + ".json"))) {
+      continue;
+    }
+    benchmark::RegisterBenchmark(("BM_SteadyFrameAllocations/Level" + std::to_string(n)).c_str(),
+                                 BM_SteadyFrameAllocations, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -41,6 +41,8 @@ void MeshFracture::fracture() {
   lastCascades_ = cascades;
   lastForce_ = force;
 
+  ++fractureCount_;
+  fracturing_ = true;
   const MeshRenderer* renderer = source.getComponent<MeshRenderer>();
   if (renderer != nullptr && renderer->mesh != nullptr && !renderer->mesh->indices().empty()) {
     const Transform& placement = source.transform();
@@ -67,6 +69,7 @@ void MeshFracture::fracture() {
       shard.destroy(kPieceLifetime);
     }
   }
+  fracturing_ = false;
   source.destroy();
 }
 

@@ -35,6 +35,13 @@ class MeshFracture final : public Behaviour {
 
   void fracture();
 
+  /// Whether a fracture is making its pieces right now, and how many
+  /// fractures the process has made: making pieces allocates (meshes,
+  /// objects), the one thing a steady frame does that allocation counters
+  /// must tell apart.
+  [[nodiscard]] static bool fracturing() noexcept { return fracturing_; }
+  [[nodiscard]] static std::uint64_t fractureCount() noexcept { return fractureCount_; }
+
   /// The cascades and force of the last fracture, after any random draw.
   [[nodiscard]] std::int32_t lastCascades() const noexcept { return lastCascades_; }
   [[nodiscard]] float lastForce() const noexcept { return lastForce_; }
@@ -43,6 +50,8 @@ class MeshFracture final : public Behaviour {
   std::int32_t lastCascades_ = 0;
   float lastForce_ = 0.0f;
   bool fractured_ = false;
+  static inline bool fracturing_ = false;
+  static inline std::uint64_t fractureCount_ = 0;
 };
 
 /// Makes MeshFracture known to scene data.

@@ -89,6 +89,9 @@ void FrameBuilder::build(const Scene& scene, const Screen& screen, FrameData& ou
   out.drawnLabels = 0;
   out.culledLabels = 0;
   items_.clear();
+  if (items_.capacity() == 0) {
+    reserve(out);
+  }
   ui_.build(scene, screen, font_, out.ui);
   setView(scene, out);
   if (!out.hasCamera) {
@@ -99,6 +102,18 @@ void FrameBuilder::build(const Scene& scene, const Screen& screen, FrameData& ou
   addTrails(scene, out);
   addParticles(scene, out);
   addLabels(scene, out);
+}
+
+void FrameBuilder::reserve(FrameData& out) {
+  // Room for a busy level from the first frame: lists that grow to a new
+  // largest frame in the middle of play would allocate then.
+  constexpr std::size_t kItems = 2048;
+  items_.reserve(kItems);
+  order_.reserve(kItems);
+  out.instances.reserve(2 * kItems);
+  out.opaque.reserve(kItems);
+  out.shadowCasters.reserve(kItems);
+  out.transparent.reserve(kItems);
 }
 
 void FrameBuilder::setView(const Scene& scene, FrameData& out) {

@@ -55,6 +55,7 @@ class FrameBuilder {
     bool casts;
   };
 
+  void reserve(FrameData& out);
   void setView(const Scene& scene, FrameData& out);
   void collect(const Scene& scene, FrameData& out);
   void group(FrameData& out);
