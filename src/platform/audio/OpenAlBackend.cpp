@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/audio/AlsaMessages.h"
 #include "platform/core/Report.h"
 
 namespace platform {
@@ -19,10 +20,16 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(int voices, std::string& erro
   // says what matters once. A log level the player set is kept.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   auto handles = std::make_unique<Handles>();
-  handles->device = alcOpenDevice(nullptr);
-  if (handles->device == nullptr) {
-    error = "no sound device could be opened";
-    return nullptr;
+  {
+    // ALSA's lines about the devices it tried are kept from the terminal;
+    // when none opens, the latest of them says why, in the game's message.
+    const AlsaMessages alsa;
+    handles->device = alcOpenDevice(nullptr);
+    if (handles->device == nullptr) {
+      const std::string why = alsa.last();
+      error = "no sound device could be opened" + (why.empty() ? "" : " (ALSA: " + why + ")");
+      return nullptr;
+    }
   }
   handles->context = alcCreateContext(handles->device, nullptr);
   if (handles->context == nullptr || alcMakeContextCurrent(handles->context) == ALC_FALSE) {
