@@ -90,6 +90,7 @@ bool PlayerController::finishRunContact(Object& other) {
   if (manager != nullptr) {
     finalJumpPos = manager->buildFinalRings(leadLetter);
   }
+  ringColumnLetter_ = leadLetter;
   finishLineCrossed = true;
   platform::invoke(*this, "setPlayFinishedLevel", kFinishedDelay,
                    &PlayerController::setPlayFinishedLevel);
@@ -118,10 +119,7 @@ void PlayerController::onTrigger(platform::Collider& other) {
   if (ring == nullptr) {
     return;
   }
-  const Object* lead = object().child(0);
-  const ShootManager* leader = lead != nullptr ? lead->getComponent<ShootManager>() : nullptr;
-  const std::int32_t leadLetter = leader != nullptr ? leader->letterIndex : 0;
-  if (ring->level < leadLetter) {
+  if (ring->level < ringColumnLetter_) {
     ring->crack();
     platform::trace("ringCracked", {{"ring", ring->level}});
   } else {

@@ -191,6 +191,11 @@ class PlayerController final : public platform::Behaviour {
   void forEachMember(F action) const;
   void leaveSplitCopy(platform::Object& newKid);
   void punchAway(platform::Object& newKid);
+
+  /// The lead's letter index when the ring column was built: its landing
+  /// ring's. A lead knocked out in the bonus run leaves the column as it was
+  /// built, so the rings above the landing ring still crack.
+  std::int32_t ringColumnLetter_ = 0;
 };
 
 }  // namespace game

@@ -185,6 +185,31 @@ TEST(FinishRun, TheFinalJumpFallsThroughTheColumnCrackingEveryRingAboveTheLandin
   EXPECT_FALSE(world.members[0]->object().activeSelf()) << "the lead is hidden";
 }
 
+TEST(FinishRun, ALeadLostInTheBonusRunLeavesTheColumnCrackingDownToItsLandingRing) {
+  FinishRun world;
+  world.members[0]->letterIndex = 2;
+  world.squad->finishRunContact(world.finishLine());
+  world.run(0.5);
+  // The lead of letter 8 is knocked out by a bonus row; a runner of letter 2 leads on.
+  world.members[0]->letterIndex = 0;
+  world.squad->onTrigger(*world.platformEnd->getComponent<BoxCollider>());
+  world.run(1.0);
+  std::set<Object*> passed;
+  for (int i = 0; i < 64 * 3 && !world.levelStored(2); ++i) {
+    world.passRings(passed);
+    world.frame();
+  }
+  ASSERT_TRUE(world.levelStored(2));
+  const std::vector<Object*> rings = world.copiesOf("Ring");
+  ASSERT_EQ(rings.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const game::Ring& ring = *rings[i]->getComponent<game::Ring>();
+    EXPECT_EQ(ring.vText->object().activeSelf(), i == 2) << "ring " << i;
+    EXPECT_EQ(ring.confetis.front()->activeSelf(), i == 2)
+        << "only the landing ring throws confetti, ring " << i;
+  }
+}
+
 TEST(FinishRun, ARingTriggerWithoutARingIsIgnored) {
   FinishRun world;
   Object& fake = world.scene.createObject("Fake");
