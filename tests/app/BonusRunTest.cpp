@@ -87,7 +87,7 @@ const game::AlphaBarrier& card(platform::Scene& scene, const char* name) {
   return *object->getComponent<game::AlphaBarrier>();
 }
 
-TEST(BonusRun, LetterCardsShowTheirLetterAndOnlyTheOnesTheSquadMatchesBreakAfterTheFinish) {
+TEST(BonusRun, ARunnerInALaneBreaksOnlyTheCardsOfItsLetterAndFallsToItsRingPastTheFinishsCannons) {
   BonusRun run;
   ASSERT_TRUE(run.game->init());
   run.play(0.2);
@@ -103,8 +103,26 @@ TEST(BonusRun, LetterCardsShowTheirLetterAndOnlyTheOnesTheSquadMatchesBreakAfter
         << name << " wears the colour of its letter";
     EXPECT_FALSE(barrier.isUsed) << name;
   }
-  run.play(12.0);
+  const platform::Object* celebration = scene.find("Celebration");
+  ASSERT_NE(celebration, nullptr);
+  EXPECT_FALSE(celebration->activeInHierarchy()) << "the finish line's cannons wait for the squad";
+  run.play(5.5);
+  EXPECT_TRUE(celebration->activeInHierarchy()) << "crossed: the cannons and the sign pop up";
+  const auto piece = [&](const char* name) {
+    for (const platform::Object* child : celebration->children()) {
+      if (child->name() == name) {
+        return child;
+      }
+    }
+    ADD_FAILURE() << "no " << name;
+    return celebration;
+  };
+  EXPECT_TRUE(piece("Banner")->activeSelf());
+  run.play(6.5);
   ASSERT_EQ(run.game->failure(), "");
+  EXPECT_TRUE(piece("CannonLeft")->activeSelf());
+  EXPECT_FALSE(piece("Banner")->activeSelf())
+      << "the sign has shrunk away before the squad reaches it";
   EXPECT_EQ(scene.find("Card8"), nullptr) << "broken and gone";
   EXPECT_NE(scene.find("Card16"), nullptr) << "a letter 8 squad cannot break a 16";
 
