@@ -22,9 +22,14 @@ class TextLabel;
 /// backend, so what a backend draws can be checked without one.
 class FrameBuilder {
  public:
+  /// The shadow map's side in pixels: the filtered shadows of the narrow
+  /// track look the same as at twice the size, for a quarter of the memory
+  /// and of the clearing every frame.
+  static constexpr int kShadowMapSize = 1024;
+
   /// Pixels on a side of the shadow map; the shadow box snaps to its texels
   /// so that shadows do not shimmer as the camera moves.
-  explicit FrameBuilder(int shadowMapSize = 2048) : shadowMapSize_(shadowMapSize) {}
+  explicit FrameBuilder(int shadowMapSize = kShadowMapSize) : shadowMapSize_(shadowMapSize) {}
 
   /// The font of labels and interface texts; without one, no text is built.
   /// The font must outlive the builder's use of it.

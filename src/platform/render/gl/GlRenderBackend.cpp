@@ -116,7 +116,7 @@ struct GlRenderBackend::State {
   GLuint spriteVao = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
-  int shadowMapSize = 2048;
+  int shadowMapSize = FrameBuilder::kShadowMapSize;
   int lastWidth = 0;
   int lastHeight = 0;
   std::unique_ptr<SdfFont> font;

@@ -27,7 +27,7 @@ class GlRenderBackend final : public RenderBackend {
     /// Folder of mesh.vert, mesh.frag, shadow.vert, shadow.frag, sprite.vert,
     /// sprite.frag, text.vert, text.frag.
     std::string shaderDir;
-    int shadowMapSize = 2048;
+    int shadowMapSize = FrameBuilder::kShadowMapSize;
     /// The label font; empty: SdfFont::findLabelFont, looking first in the
     /// fonts folder beside the shader folder.
     std::string fontPath{};
