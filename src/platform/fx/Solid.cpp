@@ -1,5 +1,6 @@
 #include "platform/fx/Solid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -195,27 +196,48 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   }
 
   // One point per cut edge, computed from the edge's ends in a fixed order so
-  // that both triangles on the edge get the very same point.
+  // that both triangles on the edge get the very same point. The edges are
+  // found in an open-addressed table: one block for the whole cut, where a
+  // map would allocate for every edge (a break cuts thousands).
   std::vector<Vec3> cutPoints;
-  std::unordered_map<std::uint64_t, std::uint32_t> cutOfEdge;
+  std::size_t slots = 16;
+  while (slots < solid.triangles.size() * 2) {
+    slots *= 2;
+  }
+  constexpr std::uint64_t kNoEdge = ~std::uint64_t{0};
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> cutOfEdge(slots, {kNoEdge, 0u});
   auto cutPoint = [&](std::uint32_t a, std::uint32_t b) {
-    const auto [it, added] =
-        cutOfEdge.emplace(edgeKey(a, b), static_cast<std::uint32_t>(cutPoints.size()));
-    if (added) {
-      const std::uint32_t first = std::min(a, b);
-      const std::uint32_t second = std::max(a, b);
-      const float t = distance[first] / (distance[first] - distance[second]);
-      const Vec3& p = solid.positions[first];
-      cutPoints.push_back(p + (solid.positions[second] - p) * t);
+    const std::uint64_t key = edgeKey(a, b);
+    std::size_t slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 20) & (slots - 1);
+    while (cutOfEdge[slot].first != kNoEdge) {
+      if (cutOfEdge[slot].first == key) {
+        return cutOfEdge[slot].second;
+      }
+      slot = (slot + 1) & (slots - 1);
     }
-    return it->second;
+    const auto index = static_cast<std::uint32_t>(cutPoints.size());
+    cutOfEdge[slot] = {key, index};
+    const std::uint32_t first = std::min(a, b);
+    const std::uint32_t second = std::max(a, b);
+    const float t = distance[first] / (distance[first] - distance[second]);
+    const Vec3& p = solid.positions[first];
+    cutPoints.push_back(p + (solid.positions[second] - p) * t);
+    return index;
   };
 
   Half halves[2] = {{below, std::vector<std::uint32_t>(count, Half::kNone), {}},
                     {above, std::vector<std::uint32_t>(count, Half::kNone), {}}};
-  // The cap of the lower half, as directed edges between cut points; the cap
-  // runs each edge the other way round from the cut surface beside it.
-  std::unordered_map<std::uint32_t, std::uint32_t> capNext;
+  // Room for either half to take nearly all of the solid and its cap, so
+  // that the halves do not grow step by step.
+  for (Solid* half : {&below, &above}) {
+    half->positions.reserve(count + count / 2);
+    half->triangles.reserve(solid.triangles.size() + solid.triangles.size() / 2);
+  }
+  // The cap of the lower half, as directed edges between cut points (the
+  // next point of each, by cut point); the cap runs each edge the other way
+  // round from the cut surface beside it.
+  std::vector<std::uint32_t> capNext;
+  capNext.reserve(solid.positions.size());
   bool manifold = true;
 
   for (std::size_t t = 0; t + 2 < solid.triangles.size(); t += 3) {
@@ -248,7 +270,11 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
     const bool loneIsBelow = !side[lone];
     const std::uint32_t from = loneIsBelow ? ac : ab;
     const std::uint32_t to = loneIsBelow ? ab : ac;
-    manifold = capNext.emplace(from, to).second && manifold;
+    if (capNext.size() < cutPoints.size()) {
+      capNext.resize(cutPoints.size(), Half::kNone);
+    }
+    manifold = capNext[from] == Half::kNone && manifold;
+    capNext[from] = to;
   }
   if (!manifold) {
     return fail();
@@ -256,12 +282,21 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   // Two cut points in one place (the plane grazing a sliver) would make the
   // halves look open to anything that joins corners by position; take another plane.
   {
-    std::unordered_map<PositionKey, std::uint32_t, PositionHash> seen;
+    // Every place once, sorted: a cut point that shares its place with any
+    // other corner or cut point shows up next to it.
+    std::vector<std::pair<PositionKey, bool>> places;  // the place, and whether a cut point
+    places.reserve(solid.positions.size() + cutPoints.size());
     for (const Vec3& p : solid.positions) {
-      seen.emplace(keyOf(p), 0u);
+      places.emplace_back(keyOf(p), false);
     }
     for (const Vec3& p : cutPoints) {
-      if (!seen.emplace(keyOf(p), 0u).second) {
+      places.emplace_back(keyOf(p), true);
+    }
+    std::sort(places.begin(), places.end(), [](const auto& x, const auto& y) {
+      return x.first.bits != y.first.bits ? x.first.bits < y.first.bits : x.second < y.second;
+    });
+    for (std::size_t i = 1; i < places.size(); ++i) {
+      if (places[i].first == places[i - 1].first && places[i].second) {
         return fail();
       }
     }
@@ -273,7 +308,7 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   std::vector<Loop> loops;
   std::vector<bool> used(cutPoints.size(), false);
   for (std::uint32_t start = 0; start < cutPoints.size(); ++start) {
-    if (used[start] || !capNext.contains(start)) {
+    if (used[start] || start >= capNext.size() || capNext[start] == Half::kNone) {
       continue;
     }
     Loop loop;
@@ -281,11 +316,10 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
     while (!used[at]) {
       used[at] = true;
       loop.push_back(at);
-      const auto it = capNext.find(at);
-      if (it == capNext.end()) {
+      if (at >= capNext.size() || capNext[at] == Half::kNone) {
         return fail();  // an outline that does not close: the solid was not closed
       }
-      at = it->second;
+      at = capNext[at];
     }
     if (at != start) {
       return fail();
