@@ -3,7 +3,7 @@
 # no offscreen GL and no fork(). Files named Web*.cpp are the browser build's
 # alone (its host and the localStorage settings).
 set(SR_NATIVE_ONLY_SOURCES
-  "^src/platform/store/SqliteSettingsStore\\.cpp$"
+  "^src/platform/store/Sqlite(SettingsStore|Memory)\\.cpp$"
   "^src/platform/render/gl/GlWindow\\.cpp$"
   "^src/app/Sdl[^/]*\\.cpp$"
   # Tests that need a fresh process (fork): exit-time order, killed writers.

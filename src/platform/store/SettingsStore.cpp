@@ -50,12 +50,11 @@ bool SettingsStore::flush() {
   }
   if (detail::traceSink != nullptr) {
     // What became durable, for traced runs that check their saves (kill trials).
-    std::vector<TraceField> saved;
-    saved.reserve(changes_.size());
+    savedFields_.clear();
     for (const Change& change : changes_) {
-      saved.emplace_back(change.key, change.value);
+      savedFields_.emplace_back(change.key, change.value);
     }
-    detail::traceSink->event("saved", saved);
+    detail::traceSink->event("saved", savedFields_);
   }
   for (auto& [key, entry] : entries_) {
     entry.unflushed = false;

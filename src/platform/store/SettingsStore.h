@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Trace.h"
+
 namespace platform {
 
 /// Where a store tells what went wrong: a damaged file moved aside, a flush
@@ -73,7 +75,8 @@ class SettingsStore {
   };
 
   std::map<std::string, Entry, std::less<>> entries_;
-  std::vector<Change> changes_;  // reused by every flush
+  std::vector<Change> changes_;          // reused by every flush
+  std::vector<TraceField> savedFields_;  // the same, for the trace of a flush
   std::size_t unflushed_ = 0;
   StoreReport report_;
 };

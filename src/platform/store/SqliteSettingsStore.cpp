@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/store/EntrySeal.h"
+#include "platform/store/SqliteMemory.h"
 #include "platform/store/StoreFiles.h"
 
 namespace platform {
@@ -90,6 +91,7 @@ class Connection {
   bool open(const fs::path& file, int flags, const SqliteStoreOptions& options) {
     close();
     const std::string& vfs = options.vfs;
+    store_detail::usePooledSqliteMemory();
     opened_ = sqlite3_open_v2(file.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW,
                               vfs.empty() ? nullptr : vfs.c_str()) == SQLITE_OK;
     if (db_ != nullptr) {
