@@ -8,11 +8,15 @@
 #include "game/gates/GateParent.h"
 #include "game/gates/GateRules.h"
 #include "game/gates/ValueGate.h"
+#include "game/shooting/Bullet.h"
+#include "game/shooting/ObjectPooler.h"
 #include "game/shooting/ShootManager.h"
 #include "game/squad/MainPlayerMovement.h"
 #include "game/squad/MoveToSwipeDirection.h"
 #include "game/squad/PlayerController.h"
 #include "game/targets/CheckPoint.h"
+#include "game/targets/Enemy.h"
+#include "game/targets/HexBlock.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
@@ -24,6 +28,8 @@ using bot::SeenPiece;
 
 /// The finger steers from this height of the screen, low as a thumb is.
 constexpr float kFingerHeight = 0.2f;
+/// Half a member's width when it has no collider to measure.
+constexpr float kMemberHalfWidth = 0.42f;
 /// Within this of the screen's edge the finger lifts and lands again.
 constexpr float kEdgeMargin = 0.03f;
 
@@ -50,19 +56,20 @@ bool sideways(const platform::Object& object, float& left, float& right) {
   return true;
 }
 
-bool hasMemberWithLetter(const game::PlayerController& squad, std::int32_t letter) {
-  for (const platform::Object* child : squad.object().children()) {
-    if (const auto* member = child->getComponent<game::ShootManager>();
-        member != nullptr && member->letterIndex == letter) {
-      return true;
-    }
+/// The value left on a target, or 0 when it has none to wear down.
+std::int32_t valueOf(const platform::Object& object) {
+  if (const auto* block = object.getComponent<game::HexBlock>()) {
+    return block->value;
   }
-  return false;
+  if (const auto* enemy = object.getComponent<game::Enemy>()) {
+    return enemy->isDead ? 0 : enemy->value;
+  }
+  return 0;
 }
 
 /// What kind of piece the object is to the bot, if it is one; false for the
 /// rest of the scene (floor, rails, labels, parts of a piece).
-bool kindOf(const platform::Object& object, const game::PlayerController& squad, SeenPiece& piece) {
+bool kindOf(const platform::Object& object, SeenPiece& piece) {
   using Kind = SeenPiece::Kind;
   Kind& kind = piece.kind;
   if (const auto* wall = object.getComponent<game::CheckPoint>()) {
@@ -93,9 +100,8 @@ bool kindOf(const platform::Object& object, const game::PlayerController& squad,
   const std::string_view tag = object.tag();
   if (tag == game::tags::kShooter) {
     const auto* loose = object.getComponent<game::ShootManager>();
-    kind = loose != nullptr && hasMemberWithLetter(squad, loose->letterIndex)
-               ? Kind::MatchingShooter
-               : Kind::OtherShooter;
+    kind = Kind::Shooter;
+    piece.number = loose != nullptr ? loose->letterIndex : -1;
     return true;
   }
   if (tag == game::tags::kMoney) {
@@ -104,6 +110,9 @@ bool kindOf(const platform::Object& object, const game::PlayerController& squad,
     kind = Kind::Gem;
   } else if (tag == game::tags::kHexagon || tag == game::tags::kEnemy) {
     kind = Kind::Target;
+    piece.number = valueOf(object);
+    const auto* enemy = object.getComponent<game::Enemy>();
+    piece.sweeps = enemy != nullptr && enemy->isBat;
   } else if (tag == game::tags::kObstacle) {
     kind = Kind::Obstacle;
   } else {
@@ -113,19 +122,35 @@ bool kindOf(const platform::Object& object, const game::PlayerController& squad,
 }
 
 /// Every piece ahead of the squad, walking the scene but not the squad itself.
-void collect(const platform::Object& object, const game::PlayerController& squad, float front,
+void collect(const platform::Object& object, const platform::Object& squad, float front,
              std::vector<SeenPiece>& out) {
-  if (!object.activeInHierarchy() || &object == &squad.object()) {
+  if (!object.activeInHierarchy() || &object == &squad) {
     return;
   }
   SeenPiece piece;
-  if (kindOf(object, squad, piece) && sideways(object, piece.left, piece.right)) {
-    piece.ahead = object.transform().position().z - front;
+  piece.ahead = object.transform().position().z - front;
+  if (kindOf(object, piece) && sideways(object, piece.left, piece.right)) {
     out.push_back(piece);
   }
   for (const platform::Object* child : object.children()) {
     collect(*child, squad, front, out);
   }
+}
+
+/// How far ahead the squad's bullets reach: the flight time times the speed
+/// of the pool's bullets.
+float bulletReach(const game::PlayerController& squad) {
+  float speed = 0.0f;
+  if (const game::ObjectPooler* pool = game::ObjectPooler::SharedInstance.get()) {
+    for (const game::ObjectPoolItem& item : pool->itemsToPool) {
+      const platform::Object* shape = item.objectToPool.get();
+      if (const auto* bullet = shape != nullptr ? shape->getComponent<game::Bullet>() : nullptr) {
+        speed = bullet->speed;
+        break;
+      }
+    }
+  }
+  return speed * squad.distance;
 }
 
 }  // namespace
@@ -193,24 +218,44 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
   }
   bot::SquadView view;
   view.x = squad->transform().position().x;
-  float front = std::numeric_limits<float>::lowest();
-  float left = std::numeric_limits<float>::max();
-  float right = std::numeric_limits<float>::lowest();
-  for (const platform::Object* child : squad->object().children()) {
-    const platform::Vec3 at = child->transform().position();
-    front = std::max(front, at.z);
-    left = std::min(left, at.x);
-    right = std::max(right, at.x);
-  }
-  view.leftMost = left - view.x;
-  view.rightMost = right - view.x;
   view.biggestLetter = squad->getBiggestLetter();
+  view.forwardSpeed = mover->verticleSpeed;
+  view.range = bulletReach(*squad);
+  view.bonusRun = squad->finishLineCrossed;
+  float front = std::numeric_limits<float>::lowest();
+  members_.clear();
+  for (const platform::Object* child : squad->object().children()) {
+    // Every child runs with the squad, also a newcomer on its way to the lead.
+    front = std::max(front, child->transform().position().z);
+    const auto* shooter = child->getComponent<game::ShootManager>();
+    bot::SeenMember member;
+    const float centre = child->transform().position().x - view.x;
+    float left = 0.0f;
+    float right = 0.0f;
+    const float half = sideways(*child, left, right) ? 0.5f * (right - left) : kMemberHalfWidth;
+    member.left = centre - half;
+    member.right = centre + half;
+    member.letter = shooter != nullptr ? shooter->letterIndex : -1;
+    if (shooter == nullptr) {
+      members_.push_back(member);
+      continue;
+    }
+    const auto bullets =
+        static_cast<float>(std::max<std::size_t>(shooter->activePlayerTurrets.size(), 1));
+    if (shooter->canShoot && shooter->fireRate > 0.0f) {
+      member.volleyDamage = bullets * static_cast<float>(shooter->damage);
+      member.volleyInterval = shooter->fireRate;
+    }
+    members_.push_back(member);
+  }
+  view.members = members_;
 
   pieces_.clear();
   for (const platform::Object* root : current.roots()) {
-    collect(*root, *squad, front, pieces_);
+    collect(*root, squad->object(), front, pieces_);
   }
-  const float lane = bot::chooseLane(view, pieces_);
+  const float lane =
+      bot::chooseLane(view, pieces_, view.bonusRun ? bot::kBonusLanes : bot::kTrackLanes);
 
   AppEvent event;
   event.finger = true;
@@ -225,6 +270,7 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
     steering.trailingX = swipe->endPoint.x;
     steering.horizontalSpeed = mover->horizontalSpeed;
     steering.deadZone = swipe->swiperStopTolerance;
+    steering.onLane = view.bonusRun ? bot::kOnBonusLane : bot::kOnTrackLane;
     const float wanted = bot::fingerX(view.x, lane, steering);
     if (wanted < kEdgeMargin || wanted > 1.0f - kEdgeMargin) {
       // Out of room: lift now and land on the far side in the next frame, so

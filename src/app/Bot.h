@@ -19,10 +19,14 @@ namespace app {
 /// as a player spending what they have would.
 ///
 /// While the squad runs it steers as a finger does: it reads the track ahead
-/// from the scene (gates, loose shooters, money, gems, targets, obstacles,
-/// walls), picks a lane by the rules of BotRules.h and drags the pointer so
-/// that the squad heads there; when the finger reaches the screen's edge it
-/// lifts and lands again on the other side. Shooting is the squad's own and
+/// from the scene (gates, loose shooters, money, gems, targets with the value
+/// left on them, obstacles, walls, the bonus rows) and the squad member by
+/// member (where each runs, its letter, what its volleys deal), picks a lane
+/// by the rules of BotRules.h and drags the pointer so that the squad heads
+/// there; when the finger reaches the screen's edge it lifts and lands again
+/// on the other side. On the track it weighs the squad as one body; past the
+/// finish line it threads members through the gaps of the bonus rows that its
+/// bullets cannot clear, keeping the lead. Shooting is the squad's own and
 /// never stops, so what the bot cannot go round it shoots. Everything it does
 /// enters through the app's event door, as a script's input does.
 class Bot {
@@ -52,9 +56,11 @@ class Bot {
   double loadedAt_ = 0.0;
   bool shopped_ = false;  ///< the buy buttons were pressed in this scene
   bool fingerDown_ = false;
-  float fingerX_ = 0.5f;                ///< viewport x of the finger while it is down
-  float landAt_ = 0.5f;                 ///< viewport x where the finger lands next
-  std::vector<bot::SeenPiece> pieces_;  ///< kept between frames so that reading allocates once
+  float fingerX_ = 0.5f;  ///< viewport x of the finger while it is down
+  float landAt_ = 0.5f;   ///< viewport x where the finger lands next
+  // Kept between frames so that reading the scene allocates once.
+  std::vector<bot::SeenPiece> pieces_;
+  std::vector<bot::SeenMember> members_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace app::bot {
 
@@ -14,48 +15,267 @@ constexpr float kHalfWorthDistance = 8.0f;
 constexpr float kMoveCost = 0.5f;
 /// Sideways speed per unit of distance to the lane, per second.
 constexpr float kSteeringGain = 4.0f;
+/// What one member knocked out costs; the lead costs more, as its letter is
+/// the one the ring fall counts.
+constexpr float kMemberLoss = 60.0f;
+constexpr float kLeadLoss = 90.0f;
+/// What losing every member costs on top: the level.
+constexpr float kWipeOut = 400.0f;
+/// A piece whose middle is this far behind the squad's front is still beside
+/// it: steering into it now still meets it.
+constexpr float kAlongside = 0.6f;
+/// A member is beside a piece from this far before its middle to this far
+/// past it: half of each one's depth.
+constexpr float kPassingDepth = 0.8f;
+/// A member touches a target this far before its middle: the bullets that
+/// count are fired before that.
+constexpr float kContactGap = 0.9f;
+/// Half a member's width and a little: what the squad as one body touches
+/// beside its outer members' lines.
+constexpr float kSquadHalfWidth = 0.45f;
+/// The inner faces of the rails: members stay between them.
+constexpr float kTrackEdge = 4.0f;
+
+/// Sideways units per second the squad makes on the way to a lane, a little
+/// under the fastest the bot asks for: the steering eases in near the lane.
+constexpr float kSidewaysOnTheWay = 0.75f * kFastestSideways;
+
+/// Where the player object is when the squad reaches a piece `ahead` units
+/// on, heading from where it is for `laneX`.
+float reachedX(float laneX, const SquadView& squad, float ahead) noexcept {
+  if (squad.forwardSpeed <= 0.0f) {
+    return laneX;
+  }
+  const float room = kSidewaysOnTheWay * std::max(ahead, 0.0f) / squad.forwardSpeed;
+  return squad.x + std::clamp(laneX - squad.x, -room, room);
+}
+
+float nearness(float ahead) noexcept {
+  return 1.0f / (1.0f + std::max(ahead, 0.0f) / kHalfWorthDistance);
+}
+
+/// Where the player object runs while the squad passes a piece: from the x
+/// where the members' fronts reach it to the x where their backs leave it.
+struct Passage {
+  float from = 0.0f;
+  float to = 0.0f;
+};
+
+bool overlaps(const SeenPiece& piece, const Passage& pass, const SeenMember& member) noexcept {
+  return piece.right >= std::min(pass.from, pass.to) + member.left - kHarmMargin &&
+         piece.left <= std::max(pass.from, pass.to) + member.right + kHarmMargin;
+}
+
+/// Whether the member runs surely into the piece, not only grazes it.
+bool runsInto(const SeenPiece& piece, float laneX, const SeenMember& member) noexcept {
+  return piece.right >= laneX + member.left + kSureReach &&
+         piece.left <= laneX + member.right - kSureReach;
+}
+
+bool inLine(const SeenPiece& piece, float laneX, const SeenMember& member) noexcept {
+  const float line = laneX + member.centre();
+  return line >= piece.left && line <= piece.right;
+}
+
+/// Whether something good counts for the squad in this lane: its middle lies
+/// between the outer members' lines, or just beside them.
+bool reaches(const SeenPiece& piece, float laneX, std::span<const SeenMember> members) noexcept {
+  if (members.empty()) {
+    return false;
+  }
+  float from = std::numeric_limits<float>::max();
+  float to = std::numeric_limits<float>::lowest();
+  for (const SeenMember& member : members) {
+    from = std::min(from, laneX + member.centre());
+    to = std::max(to, laneX + member.centre());
+  }
+  const float centre = 0.5f * (piece.left + piece.right);
+  return centre >= from - kSureReach && centre <= to + kSureReach;
+}
+
+bool anyMemberHasLetter(std::span<const SeenMember> members, std::int32_t letter) noexcept {
+  return std::any_of(members.begin(), members.end(),
+                     [letter](const SeenMember& member) { return member.letter == letter; });
+}
 
 }  // namespace
 
-float pieceWorth(const SeenPiece& piece, std::int32_t biggestLetter) noexcept {
+float pieceWorth(const SeenPiece& piece, const SquadView& squad) noexcept {
   using Kind = SeenPiece::Kind;
   switch (piece.kind) {
     case Kind::GoodGate:
       return 40.0f;
     case Kind::BadGate:
       return -40.0f;
-    case Kind::MatchingShooter:
-      return 30.0f;
-    case Kind::OtherShooter:
-      return -5.0f;
+    case Kind::Shooter:
+      return anyMemberHasLetter(squad.members, piece.number) ? 30.0f : -5.0f;
     case Kind::Money:
       return 10.0f;
     case Kind::Gem:
       return 15.0f;
     case Kind::Target:
-      return -20.0f;
     case Kind::Obstacle:
-      return -80.0f;
     case Kind::Wall:
-      return piece.number > biggestLetter ? -100.0f : 0.0f;
+      return 0.0f;  // what they cost is the members they knock out
   }
   return 0.0f;
 }
 
+bool shotDown(const SeenPiece& piece, float laneX, const SquadView& squad) noexcept {
+  if (piece.number <= 0) {
+    return true;
+  }
+  if (piece.sweeps) {
+    return false;
+  }
+  if (squad.forwardSpeed <= 0.0f) {
+    return false;
+  }
+  const float underFire =
+      std::max(std::min(piece.ahead, squad.range) - kContactGap, 0.0f) / squad.forwardSpeed;
+  float dealt = 0.0f;
+  for (const SeenMember& member : squad.members) {
+    if (member.volleyInterval > 0.0f && inLine(piece, laneX, member)) {
+      dealt += member.volleyDamage * std::floor(underFire / member.volleyInterval);
+    }
+  }
+  return dealt >= kShootMargin * static_cast<float>(piece.number);
+}
+
 float laneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> pieces,
                 float lookAhead) noexcept {
+  using Kind = SeenPiece::Kind;
   float score = -kMoveCost * std::fabs(laneX - squad.x);
+  // How far ahead each member would be knocked out; the squad is small.
+  constexpr std::size_t kCounted = 32;
+  float lostAt[kCounted];
+  const std::size_t count = std::min(squad.members.size(), kCounted);
+  std::fill(lostAt, lostAt + count, std::numeric_limits<float>::max());
+  auto lose = [&](std::size_t m, float ahead) { lostAt[m] = std::min(lostAt[m], ahead); };
+
+  for (const SeenPiece& piece : pieces) {
+    if (piece.ahead < -kAlongside || piece.ahead > lookAhead) {
+      continue;
+    }
+    // Where the squad runs past this piece on its way to the lane.
+    const float at = reachedX(laneX, squad, piece.ahead);
+    const Passage pass{reachedX(laneX, squad, piece.ahead - kPassingDepth),
+                       reachedX(laneX, squad, piece.ahead + kPassingDepth)};
+    switch (piece.kind) {
+      case Kind::GoodGate:
+      case Kind::Money:
+      case Kind::Gem:
+        if (reaches(piece, at, squad.members)) {
+          score += pieceWorth(piece, squad) * nearness(piece.ahead);
+        }
+        break;
+      case Kind::BadGate: {
+        bool meets = false;
+        for (std::size_t m = 0; m < count; ++m) {
+          meets = meets || overlaps(piece, pass, squad.members[m]);
+        }
+        if (meets) {
+          score += pieceWorth(piece, squad) * nearness(piece.ahead);
+        }
+        break;
+      }
+      case Kind::Shooter: {
+        // It merges into a member of its letter that runs into it, unless a
+        // member of another letter touches it too and may punch it away first.
+        bool sureMerge = false;
+        bool punched = false;
+        for (std::size_t m = 0; m < count; ++m) {
+          const SeenMember& member = squad.members[m];
+          if (member.letter == piece.number) {
+            sureMerge = sureMerge || runsInto(piece, at, member);
+          } else {
+            punched = punched || overlaps(piece, pass, member);
+          }
+        }
+        if (sureMerge && !punched) {
+          score += pieceWorth(piece, squad) * nearness(piece.ahead);
+        } else if (punched) {
+          score -= 5.0f * nearness(piece.ahead);
+        }
+        break;
+      }
+      case Kind::Target:
+        if (shotDown(piece, at, squad)) {
+          break;
+        }
+        [[fallthrough]];
+      case Kind::Obstacle:
+        for (std::size_t m = 0; m < count; ++m) {
+          if (overlaps(piece, pass, squad.members[m])) {
+            lose(m, piece.ahead);
+          }
+        }
+        break;
+      case Kind::Wall:
+        if (piece.number > squad.biggestLetter && count > 0) {
+          // A wall too high takes the lead, whoever touches it.
+          for (std::size_t m = 0; m < count; ++m) {
+            if (overlaps(piece, pass, squad.members[m])) {
+              lose(0, piece.ahead);
+              break;
+            }
+          }
+        }
+        break;
+    }
+  }
+  std::size_t lost = 0;
+  float firstLoss = std::numeric_limits<float>::max();
+  for (std::size_t m = 0; m < count; ++m) {
+    if (lostAt[m] == std::numeric_limits<float>::max()) {
+      continue;
+    }
+    ++lost;
+    firstLoss = std::min(firstLoss, lostAt[m]);
+    score -= (m == 0 ? kLeadLoss : kMemberLoss) * nearness(lostAt[m]);
+  }
+  if (count > 0 && lost == count) {
+    score -= kWipeOut * nearness(firstLoss);
+  }
+  return score;
+}
+
+float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> pieces,
+                     float lookAhead) noexcept {
+  using Kind = SeenPiece::Kind;
+  float score = -kMoveCost * std::fabs(laneX - squad.x);
+  // The body runs between its outer members' lines.
+  float from = std::numeric_limits<float>::max();
+  float to = std::numeric_limits<float>::lowest();
+  for (const SeenMember& member : squad.members) {
+    from = std::min(from, laneX + member.centre());
+    to = std::max(to, laneX + member.centre());
+  }
+  if (squad.members.empty()) {
+    from = to = laneX;
+  }
   for (const SeenPiece& piece : pieces) {
     if (piece.ahead < 0.0f || piece.ahead > lookAhead) {
       continue;
     }
-    const float worth = pieceWorth(piece, squad.biggestLetter);
-    const float from = laneX + squad.leftMost;
-    const float to = laneX + squad.rightMost;
+    float worth = pieceWorth(piece, squad);
+    switch (piece.kind) {
+      case Kind::Target:
+        worth = -20.0f;
+        break;
+      case Kind::Obstacle:
+        worth = -80.0f;
+        break;
+      case Kind::Wall:
+        worth = piece.number > squad.biggestLetter ? -100.0f : 0.0f;
+        break;
+      default:
+        break;
+    }
     const float centre = 0.5f * (piece.left + piece.right);
-    const bool meets = worth > 0.0f ? centre >= from - kSureReach && centre <= to + kSureReach
-                                    : piece.right >= from - kMemberHalfWidth &&
-                                          piece.left <= to + kMemberHalfWidth;
+    const bool meets =
+        worth > 0.0f ? centre >= from - kSureReach && centre <= to + kSureReach
+                     : piece.right >= from - kSquadHalfWidth && piece.left <= to + kSquadHalfWidth;
     if (meets) {
       score += worth / (1.0f + piece.ahead / kHalfWorthDistance);
     }
@@ -65,18 +285,36 @@ float laneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> 
 
 float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
                  const LaneSet& lanes) noexcept {
+  const auto score = [&](float x) {
+    return squad.bonusRun ? laneScore(x, squad, pieces, lanes.lookAhead)
+                          : squadLaneScore(x, squad, pieces, lanes.lookAhead);
+  };
+  // In the bonus run, lanes that keep every member between the rails (the
+  // gaps beside the outer blocks are narrower than a member).
+  float lowest = lanes.left;
+  float highest = lanes.right;
+  for (const SeenMember& member : squad.bonusRun ? squad.members : std::span<const SeenMember>{}) {
+    lowest = std::max(lowest, -kTrackEdge - member.left);
+    highest = std::min(highest, kTrackEdge - member.right);
+  }
+  if (lowest > highest) {
+    lowest = highest = 0.5f * (lowest + highest);
+  }
   const int count = std::max(lanes.count, 1);
-  float best = std::clamp(squad.x, lanes.left, lanes.right);
-  float bestScore = laneScore(best, squad, pieces, lanes.lookAhead);
+  float best = std::clamp(squad.x, lowest, highest);
+  float bestScore = score(best);
   for (int i = 0; i < count; ++i) {
     const float x = count == 1 ? lanes.left
                                : lanes.left + (lanes.right - lanes.left) * static_cast<float>(i) /
                                                   static_cast<float>(count - 1);
-    const float score = laneScore(x, squad, pieces, lanes.lookAhead);
+    if (x < lowest || x > highest) {
+      continue;
+    }
+    const float here = score(x);
     const bool nearer = std::fabs(x - squad.x) < std::fabs(best - squad.x);
-    if (score > bestScore + 1e-4f || (std::fabs(score - bestScore) <= 1e-4f && nearer)) {
+    if (here > bestScore + 1e-4f || (std::fabs(here - bestScore) <= 1e-4f && nearer)) {
       best = x;
-      bestScore = score;
+      bestScore = here;
     }
   }
   return best;
@@ -84,7 +322,7 @@ float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
 
 float fingerX(float squadX, float laneX, const Steering& steering) noexcept {
   const float toGo = laneX - squadX;
-  if (std::fabs(toGo) < kOnLane || steering.horizontalSpeed <= 0.0f) {
+  if (std::fabs(toGo) < steering.onLane || steering.horizontalSpeed <= 0.0f) {
     return steering.trailingX;
   }
   const float speed = std::clamp(kSteeringGain * toGo, -kFastestSideways, kFastestSideways);

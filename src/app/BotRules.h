@@ -6,43 +6,66 @@
 namespace app::bot {
 
 // How the autoplay bot chooses where to steer, as pure rules: the scene
-// reader turns the track ahead into a list of seen pieces, these rules score
-// lanes across the track and turn the chosen lane into a finger position.
+// reader turns the track ahead into a list of seen pieces and the squad into
+// its members; these rules score lanes across the track, member by member,
+// and turn the chosen lane into a finger position.
 
 /// One piece of the track ahead of the squad, as the bot sees it.
 struct SeenPiece {
   enum class Kind {
-    GoodGate,         ///< a gate that looks green (more damage, range, fire rate; a multiply)
-    BadGate,          ///< a gate that looks red
-    MatchingShooter,  ///< a loose shooter with the letter of a member: it merges
-    OtherShooter,     ///< a loose shooter with another letter: it is punched away
+    GoodGate,  ///< a gate that looks green (more damage, range, fire rate; a multiply)
+    BadGate,   ///< a gate that looks red
+    Shooter,   ///< a loose shooter of letter `number`: it merges into a member of that letter
     Money,
     Gem,
-    Target,    ///< a block or an enemy: the squad's bullets wear it down
-    Obstacle,  ///< knocks out a member and cannot be shot away
+    Target,    ///< a block or an enemy of `number` hit points: shot down, or it knocks out
+    Obstacle,  ///< knocks out the member touching it and cannot be shot away
     Wall,      ///< a checkpoint wall: passable when `number` <= the biggest letter
   };
   Kind kind = Kind::Obstacle;
-  float left = 0.0f;        ///< world x of its left edge
+  float left = 0.0f;        ///< world x of its left edge (a bat: of its whole sweep)
   float right = 0.0f;       ///< world x of its right edge
   float ahead = 0.0f;       ///< world units from the squad's front to the piece, forward
-  std::int32_t number = 0;  ///< Wall: the letter index it asks for
+  std::int32_t number = 0;  ///< Shooter: its letter index; Target: its value; Wall: its letter
+  /// A target that sweeps across the track (a bat): where it will be is not
+  /// where it is, so the bot neither counts on shooting it down nor on a gap.
+  bool sweeps = false;
 };
 
-/// The squad as the rules need it.
+/// One squad member, as the rules need it.
+struct SeenMember {
+  float left = 0.0f;   ///< x of its collider's left edge, from the player object's x
+  float right = 0.0f;  ///< x of its collider's right edge, from the player object's x
+  std::int32_t letter = 0;
+  /// The damage one volley deals to what stands in its line, and the
+  /// seconds between volleys (0: it does not shoot).
+  float volleyDamage = 0.0f;
+  float volleyInterval = 0.0f;
+
+  [[nodiscard]] float centre() const noexcept { return 0.5f * (left + right); }
+};
+
+/// The squad as the rules need it. The first member is the lead, whose letter
+/// the ring fall at the end of the level counts.
 struct SquadView {
-  float x = 0.0f;          ///< world x of the player object
-  float leftMost = 0.0f;   ///< x of the leftmost member's centre, from `x` (0 or less)
-  float rightMost = 0.0f;  ///< x of the rightmost member's centre, from `x` (0 or more)
+  float x = 0.0f;  ///< world x of the player object
+  std::span<const SeenMember> members;
+  /// Past the finish line: every member counts, one by one (below).
+  bool bonusRun = false;
   std::int32_t biggestLetter = 0;
+  float forwardSpeed = 6.0f;  ///< units per second the squad runs forward
+  float range = 5.6f;         ///< units ahead of a member that its bullets reach
 };
 
-/// Half the width of one member, in world units: what it touches of a piece
-/// beside it.
-inline constexpr float kMemberHalfWidth = 0.45f;
+/// Room kept between a member's collider and a harmful piece beside it: the
+/// steering is not exact to the hundredth.
+inline constexpr float kHarmMargin = 0.08f;
 /// Something good counts only when its centre is this near a member's line:
 /// a graze may miss it.
 inline constexpr float kSureReach = 0.3f;
+/// A target counts as shot down when the squad's bullets can deal this many
+/// times its value before the squad reaches it.
+inline constexpr float kShootMargin = 1.25f;
 
 /// The lanes the bot weighs: `count` evenly from `left` to `right`, pieces
 /// up to `lookAhead` units ahead.
@@ -52,21 +75,45 @@ struct LaneSet {
   int count = 17;
   float lookAhead = 30.0f;
 };
+/// On the track, lanes 0.4 units apart.
+inline constexpr LaneSet kTrackLanes{};
+/// In the bonus run, lanes a tenth of a unit apart find the gaps between the
+/// blocks of a row, barely wider than one member, out to the rails.
+inline constexpr LaneSet kBonusLanes{-3.5f, 3.5f, 71, 30.0f};
 
-/// What a piece is worth to a squad that runs into it, before distance: good
-/// gates, merges, money and gems above 0; red gates, targets, obstacles and
-/// walls too high for the biggest letter below.
-[[nodiscard]] float pieceWorth(const SeenPiece& piece, std::int32_t biggestLetter) noexcept;
+/// What a piece is worth to a squad that runs into it, before distance and
+/// before counting who it knocks out: good gates, merges, money and gems
+/// above 0, red gates and punches below; knock-outs are priced by laneScore.
+[[nodiscard]] float pieceWorth(const SeenPiece& piece, const SquadView& squad) noexcept;
 
-/// The score of running down `laneX` (where the player object would run):
-/// the worth of every piece the squad would meet there, nearer pieces
-/// counting more, less a small cost of moving away from where the squad is.
-/// A harmful piece meets the squad when it overlaps any member's width; a good
-/// one only when its centre lies within kSureReach of the members' line.
+/// Whether the members lined up with `piece` when the player object runs
+/// down `laneX` wear its value down before they reach it, counting only the
+/// volleys that surely land while it is in reach (a volley may just have
+/// gone when it comes in reach).
+[[nodiscard]] bool shotDown(const SeenPiece& piece, float laneX, const SquadView& squad) noexcept;
+
+/// The score of running down `laneX` (where the player object would run),
+/// member by member: the worth of the pieces the squad would meet there on
+/// its way, less every member it would lose (a member meets a harmful piece
+/// when the piece overlaps its collider as it passes), far more when it would
+/// lose them all, nearer pieces counting more, less a small cost of moving
+/// away from where the squad is. This threads one member through a gap
+/// rather than lose them all; the bonus run is played by it.
 [[nodiscard]] float laneScore(float laneX, const SquadView& squad,
                               std::span<const SeenPiece> pieces, float lookAhead) noexcept;
 
-/// The lane with the best score; of equal scores the one nearest the squad.
+/// The score of running down `laneX` with the squad as one body from its
+/// leftmost to its rightmost member: what is harmful costs once when it
+/// overlaps that body anywhere (a target or a bat a fixed price, as the
+/// squad usually shoots its way through), what is good counts when it lies
+/// within it. Before the finish line, where the track's pieces move and
+/// come in clusters, this plainer reckoning keeps the squad whole better
+/// than counting members one by one.
+[[nodiscard]] float squadLaneScore(float laneX, const SquadView& squad,
+                                   std::span<const SeenPiece> pieces, float lookAhead) noexcept;
+
+/// The lane with the best score (squadLaneScore on the track, laneScore in
+/// the bonus run); of equal scores the one nearest the squad.
 [[nodiscard]] float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
                                const LaneSet& lanes = {}) noexcept;
 
@@ -76,16 +123,20 @@ struct Steering {
   float trailingX = 0.5f;
   float horizontalSpeed = 1.0f;
   float deadZone = 0.0f;
+  /// Within this many units of its lane the squad is on it and runs straight.
+  float onLane = 0.15f;
 };
+/// How near its lane the squad runs: on the track near enough, in the bonus
+/// run near enough for a member to pass a gap between blocks.
+inline constexpr float kOnTrackLane = 0.15f;
+inline constexpr float kOnBonusLane = 0.04f;
 
 /// Where to hold the finger (viewport x, unclamped) so that the squad heads
 /// for `laneX`: a lateral speed that grows with the distance and is capped,
 /// just past the dead zone when the squad is close, and no gap at all once it
-/// is within `kOnLane`.
+/// is within `onLane`.
 [[nodiscard]] float fingerX(float squadX, float laneX, const Steering& steering) noexcept;
 
-/// Within this many units of its lane the squad is on it and runs straight.
-inline constexpr float kOnLane = 0.15f;
 /// The fastest sideways speed the bot asks for, in world units per second.
 inline constexpr float kFastestSideways = 8.0f;
 

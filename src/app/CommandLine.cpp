@@ -128,7 +128,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       o.playLevels = true;
       continue;
     }
-    if (!takesValue && arg != "--autoplay" && arg != "--sound") {
+    if (!takesValue && arg != "--autoplay" && arg != "--autoplay-buys" && arg != "--sound") {
       return fail("unknown option '" + arg + "'");
     }
     // --window also sets the size of the screen a headless run lays out and screenshots.
@@ -148,6 +148,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (arg == "--autoplay") {
       o.autoplay = true;
+      continue;
+    }
+    if (arg == "--autoplay-buys") {
+      o.autoplayBuys = true;
       continue;
     }
     if (arg == "--sound") {
@@ -224,6 +228,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (o.autoplay && !o.scriptPath.empty()) {
     return fail("'--script' and '--autoplay' both drive the input: choose one");
   }
+  if (o.autoplayBuys && !o.autoplay) {
+    return fail("'--autoplay-buys' tells the bot of '--autoplay' to shop: give both");
+  }
   if (o.command == Options::Command::Play) {
     o.sound = true;
   }
@@ -239,9 +246,9 @@ usage:
   squadrun sim [--data-dir DIR] [--set KEY=VALUE]...  run headless
                [--window WxH]
                [--seconds S] [--dt SECONDS] [--seed N]
-               [--script FILE | --autoplay] [--scene FILE]
-               [--dump FILE|-] [--trace FILE] [--screenshot FILE.png]
-               [--sound]
+               [--script FILE | --autoplay [--autoplay-buys]]
+               [--scene FILE] [--dump FILE|-] [--trace FILE]
+               [--screenshot FILE.png] [--sound]
   squadrun check-levels [--play]                      validate every level;
                                                       --play: and play each
   squadrun level-map N FILE.png                       draw Levels/LevelN from above
@@ -261,6 +268,8 @@ options:
   --seed N           fix the random source so that a run repeats exactly
   --script FILE      feed input from a script (times in seconds of game time)
   --autoplay         let the bot play
+  --autoplay-buys    the bot also buys upgrades in the shop before each run,
+                     as a player spending what they have would
   --scene FILE       run this scene file instead of the game
   --dump FILE|-      write the end state as JSON ('-' for standard output)
   --trace FILE       write one JSON line per game event

@@ -6,6 +6,7 @@
 
 namespace {
 
+using app::bot::SeenMember;
 using app::bot::SeenPiece;
 using app::bot::SquadView;
 using Kind = SeenPiece::Kind;
@@ -20,6 +21,58 @@ SeenPiece piece(Kind kind, float left, float right, float ahead, int number = 0)
   return p;
 }
 
+/// A member whose collider, 0.84 wide as the game's, is centred `offset` from
+/// the player object; a 2 firing a single shot of 4 every half second.
+SeenMember member(float offset, int letter = 0, float volleyDamage = 4.0f) {
+  return {offset - 0.42f, offset + 0.42f, letter, volleyDamage, 0.5f};
+}
+
+/// The game's starting squad: two 2s side by side, half a unit off the middle.
+const std::vector<SeenMember> kPair = {member(-0.5f), member(0.5f)};
+const std::vector<SeenMember> kOne = {member(0.0f)};
+
+SquadView squadOf(const std::vector<SeenMember>& members, float x = 0.0f, int biggest = 0,
+                  bool bonusRun = false) {
+  SquadView view;
+  view.x = x;
+  view.members = members;
+  view.biggestLetter = biggest;
+  view.bonusRun = bonusRun;
+  return view;
+}
+
+/// The same squad past the finish line, where members count one by one.
+SquadView inBonusRun(const std::vector<SeenMember>& members, float x = 0.0f) {
+  return squadOf(members, x, 0, true);
+}
+
+float laneFor(const SquadView& squad, const std::vector<SeenPiece>& pieces) {
+  return app::bot::chooseLane(squad, pieces,
+                              squad.bonusRun ? app::bot::kBonusLanes : app::bot::kTrackLanes);
+}
+
+/// One bonus row as the game lays it: blocks 1.39 wide at -2.6, 0 and 2.6.
+std::vector<SeenPiece> bonusRow(float ahead, int value) {
+  std::vector<SeenPiece> row;
+  for (const float x : {-2.6f, 0.0f, 2.6f}) {
+    row.push_back(piece(Kind::Target, x - 0.696f, x + 0.696f, ahead, value));
+  }
+  return row;
+}
+
+float lossFreeGapMembers(float lane, const std::vector<SeenMember>& members,
+                         const std::vector<SeenPiece>& row) {
+  int through = 0;
+  for (const SeenMember& m : members) {
+    bool hits = false;
+    for (const SeenPiece& block : row) {
+      hits = hits || (block.right >= lane + m.left && block.left <= lane + m.right);
+    }
+    through += hits ? 0 : 1;
+  }
+  return static_cast<float>(through);
+}
+
 TEST(BotRules, ChoosesTheLaneThatTheTrackAheadMakesBest) {
   struct Case {
     const char* what;
@@ -28,89 +81,146 @@ TEST(BotRules, ChoosesTheLaneThatTheTrackAheadMakesBest) {
     float lowest;  ///< the chosen lane lies within these
     float highest;
   };
-  const SquadView middle{0.0f, 0.0f, 0.0f, 1};
+  const std::vector<SeenMember> fourAndTwo = {member(-0.5f, 2), member(0.5f, 0)};
+  const std::vector<SeenMember> rightOfPlayer = {member(0.6f)};
   const std::vector<Case> cases = {
-      {"an empty track: stay", middle, {}, -0.01f, 0.01f},
-      {"an empty track seen from the side: stay there", {2.0f, 0.0f, 0.0f, 1}, {}, 1.99f, 2.01f},
+      {"an empty track: stay", squadOf(kPair), {}, -0.01f, 0.01f},
+      {"an empty track seen from the side: stay there", squadOf(kPair, 2.0f), {}, 1.99f, 2.01f},
       {"a good gate on the right beats a red one on the left",
-       middle,
+       squadOf(kPair),
        {piece(Kind::BadGate, -3.5f, -0.2f, 10.0f), piece(Kind::GoodGate, 0.2f, 3.5f, 10.0f)},
-       0.2f - 0.5f,
-       3.5f + 0.5f},
+       0.2f + 0.5f,
+       3.5f},
       {"an obstacle in the middle: go round it, to the nearer side",
-       middle,
+       squadOf(kPair),
        {piece(Kind::Obstacle, -1.0f, 1.5f, 6.0f)},
-       -2.2f,
-       -1.5f},
+       -3.2f,
+       -1.9f},
       {"a wall too high for the biggest letter on the left: take the gap",
-       middle,
+       squadOf(kPair),
        {piece(Kind::Wall, -3.5f, 1.0f, 8.0f, 3)},
-       1.5f,
+       1.9f,
        3.2f},
       {"a wall the biggest letter passes is no reason to move",
-       {0.0f, 0.0f, 0.0f, 3},
+       squadOf(kPair, 0.0f, 3),
        {piece(Kind::Wall, -3.5f, 1.0f, 8.0f, 3)},
        -0.01f,
        0.01f},
-      {"a matching shooter is worth crossing for; another letter is not",
-       middle,
-       {piece(Kind::MatchingShooter, 2.0f, 2.6f, 12.0f),
-        piece(Kind::OtherShooter, -2.6f, -2.0f, 12.0f)},
-       1.5f,
-       3.1f},
+      {"a shooter of a member's letter is worth crossing for; another letter is not",
+       squadOf(kPair),
+       {piece(Kind::Shooter, 2.0f, 2.84f, 12.0f, 0), piece(Kind::Shooter, -2.84f, -2.0f, 12.0f, 1)},
+       1.3f,
+       2.6f},
+      {"in the bonus run, the member of the shooter's letter is the one lined up with it",
+       inBonusRun(fourAndTwo),
+       {piece(Kind::Shooter, 0.6f, 1.44f, 12.0f, 2)},
+       1.3f,
+       1.9f},
       {"money and a gem together beat money alone",
-       middle,
+       squadOf(kPair),
        {piece(Kind::Money, -2.6f, -2.0f, 8.0f), piece(Kind::Money, 2.0f, 2.6f, 8.0f),
         piece(Kind::Gem, 2.0f, 2.6f, 9.0f)},
        1.5f,
        3.1f},
-      {"a near block outweighs a far gate behind it in the same lane",
-       middle,
-       {piece(Kind::Target, -0.6f, 0.6f, 2.0f), piece(Kind::GoodGate, -3.5f, 3.5f, 25.0f)},
-       -3.3f,
-       -1.0f},
+      {"a block too strong to shoot outweighs a far gate behind it in the same lane",
+       squadOf(kPair),
+       {piece(Kind::Target, -0.7f, 0.7f, 4.0f, 500), piece(Kind::GoodGate, -3.5f, 3.5f, 25.0f)},
+       -3.2f,
+       -1.6f},
+      {"in the bonus run, a block the squad shoots down in time is no reason to move",
+       inBonusRun(kPair),
+       {piece(Kind::Target, -0.7f, 0.7f, 12.0f, 6)},
+       -0.01f,
+       0.01f},
       {"a squad whose one member runs right of the player lines that member up",
-       {0.0f, 0.6f, 0.6f, 0},
-       {piece(Kind::MatchingShooter, 1.5f, 2.5f, 10.0f)},
-       1.1f,
+       squadOf(rightOfPlayer),
+       {piece(Kind::Shooter, 1.5f, 2.5f, 10.0f, 0)},
+       0.7f,
        1.7f},
       {"what is behind the squad or beyond sight counts for nothing",
-       middle,
+       squadOf(kPair),
        {piece(Kind::Obstacle, -1.0f, 1.0f, -2.0f), piece(Kind::Obstacle, -1.0f, 1.0f, 31.0f)},
        -0.01f,
        0.01f},
+      {"in the bonus run, never past the rails, whatever lies there",
+       inBonusRun(kPair),
+       {piece(Kind::Obstacle, -4.0f, 2.9f, 6.0f), piece(Kind::Gem, 3.8f, 4.4f, 6.0f)},
+       2.95f,
+       3.08f},
   };
   for (const Case& c : cases) {
-    const float lane = app::bot::chooseLane(c.squad, c.pieces);
+    const float lane = laneFor(c.squad, c.pieces);
     EXPECT_GE(lane, c.lowest) << c.what;
     EXPECT_LE(lane, c.highest) << c.what;
   }
+}
+
+TEST(BotRules, ThroughABonusRowTooStrongToShootItSavesWhomTheGapsLetThrough) {
+  const std::vector<SeenPiece> row = bonusRow(3.0f, 50);
+  // Two members side by side are wider than a gap: one goes through, and the
+  // lead is the one kept.
+  const float lane = laneFor(inBonusRun(kPair), row);
+  EXPECT_EQ(lossFreeGapMembers(lane, kPair, row), 1.0f) << "lane " << lane;
+  const std::vector<SeenMember> lead = {kPair[0]};
+  EXPECT_EQ(lossFreeGapMembers(lane, lead, row), 1.0f) << "the lead goes through " << lane;
+  // One member alone threads a gap without a loss, from either side.
+  for (const float from : {-2.0f, 0.0f, 0.4f, 2.5f}) {
+    const float alone = laneFor(inBonusRun(kOne, from), row);
+    EXPECT_EQ(lossFreeGapMembers(alone, kOne, row), 1.0f) << "from " << from << " to " << alone;
+  }
+  // Rows the squad shoots down in time are run through anywhere.
+  const std::vector<SeenPiece> weak = bonusRow(8.0f, 3);
+  EXPECT_NEAR(laneFor(inBonusRun(kPair), weak), 0.0f, 0.01f);
 }
 
 TEST(BotRules, WorthOfEachKindHasTheSignAPlayerWouldGiveIt) {
   struct Case {
     Kind kind;
     int number;
-    int biggestLetter;
     int sign;
   };
   const Case cases[] = {
-      {Kind::GoodGate, 0, 0, 1},      {Kind::BadGate, 0, 0, -1},  {Kind::MatchingShooter, 0, 0, 1},
-      {Kind::OtherShooter, 0, 0, -1}, {Kind::Money, 0, 0, 1},     {Kind::Gem, 0, 0, 1},
-      {Kind::Target, 0, 0, -1},       {Kind::Obstacle, 0, 0, -1}, {Kind::Wall, 4, 3, -1},
-      {Kind::Wall, 3, 3, 0},          {Kind::Wall, 0, 5, 0},
+      {Kind::GoodGate, 0, 1}, {Kind::BadGate, 0, -1}, {Kind::Shooter, 0, 1},
+      {Kind::Shooter, 3, -1}, {Kind::Money, 0, 1},    {Kind::Gem, 0, 1},
   };
   for (const Case& c : cases) {
     const float worth =
-        app::bot::pieceWorth(piece(c.kind, 0.0f, 1.0f, 1.0f, c.number), c.biggestLetter);
+        app::bot::pieceWorth(piece(c.kind, 0.0f, 1.0f, 1.0f, c.number), squadOf(kPair));
     const int sign = worth > 0.0f ? 1 : (worth < 0.0f ? -1 : 0);
-    EXPECT_EQ(sign, c.sign) << "kind " << static_cast<int>(c.kind) << " wall " << c.number
-                            << " letter " << c.biggestLetter;
+    EXPECT_EQ(sign, c.sign) << "kind " << static_cast<int>(c.kind) << " number " << c.number;
+  }
+}
+
+TEST(BotRules, ATargetIsShotDownWhenTheMembersInItsLineOutdamageIt) {
+  struct Case {
+    const char* what;
+    std::vector<SeenMember> members;
+    int value;
+    float lane;
+    bool down;
+  };
+  // At 6 units a second with 5.6 units of reach a target is in reach for
+  // (5.6 - 0.9) / 6 s, 0.78 s: one sure volley of each member in its line.
+  const std::vector<SeenMember> strong = {member(0.0f, 2, 24.0f)};
+  const std::vector<SeenMember> close = {member(-0.2f), member(0.2f)};
+  const Case cases[] = {
+      {"one 2 in line, a 3", kOne, 3, 0.0f, true},
+      {"one 2 in line, a 4: one volley is not enough with a margin", kOne, 4, 0.0f, false},
+      {"two 2s in line, a 6", close, 6, 0.0f, true},
+      {"an 8 in line, a 19", strong, 19, 0.0f, true},
+      {"an 8 in line, a 20", strong, 20, 0.0f, false},
+      {"the 2s beside it do nothing", kPair, 1, 2.0f, false},
+      {"a value worn to nothing", kOne, 0, 3.0f, true},
+  };
+  for (const Case& c : cases) {
+    SquadView view = squadOf(c.members);
+    const SeenPiece target = piece(Kind::Target, -0.7f, 0.7f, 10.0f, c.value);
+    EXPECT_EQ(app::bot::shotDown(target, c.lane, view), c.down) << c.what;
   }
 }
 
 TEST(BotRules, TheFingerOpensAGapThatHeadsForTheLaneAndNoneOnIt) {
-  app::bot::Steering steering{0.4f, 18.0f, 0.005f};
+  app::bot::Steering steering{0.4f, 18.0f, 0.005f, app::bot::kOnTrackLane};
   struct Case {
     const char* what;
     float squadX;
@@ -119,7 +229,7 @@ TEST(BotRules, TheFingerOpensAGapThatHeadsForTheLaneAndNoneOnIt) {
     float highestGap;
   };
   const Case cases[] = {
-      {"on the lane: no gap", 1.0f, 1.05f, 0.0f, 0.0f},
+      {"on the lane: no gap", 1.0f, 1.1f, 0.0f, 0.0f},
       {"a lane far right: the capped speed to the right", -3.0f, 3.0f,
        app::bot::kFastestSideways / 18.0f - 1e-4f, app::bot::kFastestSideways / 18.0f + 1e-4f},
       {"a lane far left: the capped speed to the left", 3.0f, -3.0f,

@@ -47,6 +47,9 @@ TEST(CommandLine, PlayAndOtherCommands) {
   EXPECT_EQ(parseCommandLine({"sim", "--help"}).options.command, Options::Command::Help);
   EXPECT_EQ(parseCommandLine({"check-levels"}).options.command, Options::Command::CheckLevels);
   EXPECT_TRUE(parseCommandLine({"sim", "--autoplay"}).options.autoplay);
+  EXPECT_FALSE(parseCommandLine({"sim", "--autoplay"}).options.autoplayBuys)
+      << "the bot keeps its money unless told";
+  EXPECT_TRUE(parseCommandLine({"sim", "--autoplay", "--autoplay-buys"}).options.autoplayBuys);
   EXPECT_EQ(parseCommandLine({"sim", "--window", "360x780"}).options.windowHeight, 780);
 }
 
@@ -90,6 +93,8 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
       {{"check-levels", "--window", "540x960"}, "--window"},
       {{"check-levels", "--data-dir", "d"}, "--data-dir"},
       {{"sim", "--script", "a", "--autoplay"}, "choose one"},
+      {{"sim", "--autoplay-buys"}, "give both"},
+      {{"--autoplay-buys"}, "option of 'squadrun sim'"},
       {{"--frames", "0"}, "--frames"},
       {{"--frames", "many"}, "--frames"},
       {{"sim", "--frames", "1"}, "option of playing"},
