@@ -15,6 +15,14 @@ target_compile_options(sr_warnings INTERFACE -Wno-deprecated-experimental-corout
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
+# The download is what a player waits for: the game's own code is compiled for
+# size (-Os, after the build type's -O3), and the link keeps -O3, whose
+# wasm-opt inlines the small functions (GLM's and Bullet's vector arithmetic)
+# that -Os leaves out of line. Measured on a bot's run under node: a frame of
+# game logic costs 0.15 ms (0.07 ms at -O3 throughout, 0.35 ms with -Os at the
+# link too), and the wasm is 17% smaller with Brotli. Bullet stays at -O2.
+add_compile_options(-Os)
+
 # The browser build compiles neither the SQLite store nor the SDL window
 # (SR_NATIVE_ONLY_SOURCES in Modules.cmake); the modules that name these
 # libraries link nothing for them here.

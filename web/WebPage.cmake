@@ -9,33 +9,55 @@ set(SR_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where `make web`
 set(sr_page_src ${PROJECT_SOURCE_DIR}/web)
 set(sr_stage ${CMAKE_BINARY_DIR}/web-assets)
 
-# The label font cut to the characters the atlas holds (SdfFont.h), kerning kept.
+# The label font cut to the characters the atlas holds, kerning kept: printable
+# ASCII and the characters that SdfFont.cpp lists in kExtraCharacters and
+# kSymbols, read from there so that a character added to the atlas is never
+# missing from the page's font.
 find_program(SR_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(sr_font_source /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(sr_font ${sr_stage}/assets/fonts/DejaVuSans-Bold.ttf)
+set(sr_font ${sr_stage}/font/DejaVuSans-Bold.ttf)
+set(sr_atlas_source ${PROJECT_SOURCE_DIR}/src/platform/render/SdfFont.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sr_atlas_source})
+file(READ ${sr_atlas_source} sr_atlas_code)
+set(sr_font_unicodes U+0020-007E)
+foreach(list_name kExtraCharacters kSymbols)
+  if(NOT sr_atlas_code MATCHES "${list_name} = {([^}]*)}")
+    message(FATAL_ERROR "no ${list_name} in ${sr_atlas_source} to cut the page's font by")
+  endif()
+  string(REGEX MATCHALL "0x[0-9a-fA-F]+" sr_characters "${CMAKE_MATCH_1}")
+  foreach(character IN LISTS sr_characters)
+    string(REPLACE "0x" "U+" character ${character})
+    list(APPEND sr_font_unicodes ${character})
+  endforeach()
+endforeach()
+list(JOIN sr_font_unicodes "," sr_font_unicodes)
 add_custom_command(OUTPUT ${sr_font}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${sr_stage}/assets/fonts
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${sr_stage}/font
   COMMAND ${SR_SYSTEM_PYTHON} -m fontTools.subset ${sr_font_source}
-    --unicodes=U+0020-007E,U+00D7,U+00F7,U+25C6,U+2605,U+2665,U+2022,U+2026,U+25B6,U+2212
-    --layout-features=kern --no-hinting --output-file=${sr_font}
-  DEPENDS ${sr_font_source}
+    --unicodes=${sr_font_unicodes}
+    --layout-features=kern --no-hinting --name-IDs= --output-file=${sr_font}
+  DEPENDS ${sr_font_source} ${sr_atlas_source}
   COMMENT "Cutting the label font to the game's characters")
 
-# The assets the game scene needs (the showcase scene stays out), copied to the
-# stage that is packed.
-file(GLOB_RECURSE sr_page_assets CONFIGURE_DEPENDS
+# The assets the game scene needs (the showcase scene stays out), staged as the
+# page ships them (stage-assets.mjs: JSON and shaders without layout or
+# comments; a file no longer listed leaves the stage).
+file(GLOB_RECURSE sr_page_assets CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/assets
   ${PROJECT_SOURCE_DIR}/assets/materials/*.json
   ${PROJECT_SOURCE_DIR}/assets/resources/*.json
   ${PROJECT_SOURCE_DIR}/assets/shaders/*
   ${PROJECT_SOURCE_DIR}/assets/scenes/game.json)
-set(sr_staged)
-foreach(asset IN LISTS sr_page_assets)
-  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${asset})
-  add_custom_command(OUTPUT ${sr_stage}/${relative}
-    COMMAND ${CMAKE_COMMAND} -E copy ${asset} ${sr_stage}/${relative}
-    DEPENDS ${asset})
-  list(APPEND sr_staged ${sr_stage}/${relative})
-endforeach()
+list(SORT sr_page_assets)
+list(JOIN sr_page_assets "\n" sr_asset_lines)
+file(CONFIGURE OUTPUT ${sr_stage}/assets.txt CONTENT "${sr_asset_lines}\n")
+list(TRANSFORM sr_page_assets PREPEND ${PROJECT_SOURCE_DIR}/assets/ OUTPUT_VARIABLE sr_asset_sources)
+set(sr_staged ${sr_stage}/assets.stamp)
+add_custom_command(OUTPUT ${sr_staged}
+  COMMAND node ${sr_page_src}/stage-assets.mjs ${PROJECT_SOURCE_DIR}/assets ${sr_stage}/assets
+    ${sr_stage}/assets.txt
+  COMMAND ${CMAKE_COMMAND} -E touch ${sr_staged}
+  DEPENDS ${sr_asset_sources} ${sr_stage}/assets.txt ${sr_page_src}/stage-assets.mjs
+  COMMENT "Staging the page's assets")
 add_custom_target(web_assets DEPENDS ${sr_staged} ${sr_font})
 
 add_executable(squadrun_page WebMain.cpp)
@@ -51,7 +73,8 @@ target_link_options(squadrun_page PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_squadrun_dump,_squadrun_element_rect,_squadrun_frames
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sINITIAL_MEMORY=33554432
-  --preload-file ${sr_stage}/assets@/assets)
+  "SHELL:--preload-file ${sr_stage}/assets@/assets"
+  "SHELL:--preload-file ${sr_font}@/assets/fonts/DejaVuSans-Bold.ttf")
 
 # The page's own files, then the list of files with their sizes and a version
 # that the loading bar and the offline cache read.
@@ -68,3 +91,9 @@ add_custom_target(web_page ALL
   COMMAND node ${sr_page_src}/finish-page.mjs ${SR_WEB_PAGE_DIR}
   DEPENDS squadrun_page ${sr_page_outputs} ${sr_page_src}/finish-page.mjs ${sr_page_src}/sw.js
   COMMENT "Writing the page's version and file list")
+
+# The label font's atlas is baked at every start in a browser (there is no
+# cache file to read it from): the baker and stb_truetype keep -O2, which
+# halves that part of the start.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/render/SdfFont.cpp
+  TARGET_DIRECTORY sr_render PROPERTIES COMPILE_OPTIONS -O2)

@@ -3,8 +3,8 @@
 // frame in headless Chromium (software GL), beside a bare WebGL2 page that
 // clears one frame. Each run is a fresh browser profile (nothing cached).
 //   node bench/web/web-load.mjs [PAGE_DIR] [RUNS]
-import puppeteer from 'puppeteer-core';
 import { copyFileSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -13,6 +13,8 @@ import { serve } from '../../tests/web/serve.mjs';
 const pageDir = process.argv[2] || 'build/web';
 const runs = Number(process.argv[3] || 7);
 const here = dirname(fileURLToPath(import.meta.url));
+// puppeteer-core is installed with the web checks' packages (tests/web).
+const puppeteer = createRequire(join(here, '..', '..', 'tests', 'web', 'package.json'))('puppeteer-core');
 copyFileSync(join(here, 'bare-webgl2.html'), join(pageDir, 'bare-webgl2.html'));
 
 const downloaded = ['index.html', 'version.json', 'squadrun.js', 'squadrun.wasm', 'squadrun.data'];
@@ -42,9 +44,13 @@ async function firstFrame(url) {
   await page.goto(url);
   await page.waitForFunction(() => window.squadrunFirstFrameAt !== undefined, { timeout: 60000 });
   const at = await page.evaluate(() => window.squadrunFirstFrameAt);
+  const marks = await page.evaluate(() => Object.fromEntries(
+    performance.getEntriesByType('mark').map((m) => [m.name.replace('squadrun-', ''), m.startTime])));
   await context.close();
+  stages.push({ ...marks, frame: at });
   return at;
 }
+const stages = [];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const game = [];
 const bare = [];
@@ -61,3 +67,11 @@ console.log(`first frame after navigation, median of ${runs}: game ${g.toFixed(0
   `bare WebGL2 page ${b.toFixed(0)} ms, ratio ${(g / b).toFixed(2)}`);
 console.log(`  game runs: ${game.map((t) => t.toFixed(0)).join(' ')}`);
 console.log(`  bare runs: ${bare.map((t) => t.toFixed(0)).join(' ')}`);
+// Where the game's time goes: downloading the wasm and the data, compiling and
+// starting the runtime, then the game's start and its first frame.
+const gameStages = stages.filter((s) => s.downloaded !== undefined);
+if (gameStages.length > 0) {
+  const at = (key) => median(gameStages.map((s) => s[key]));
+  console.log(`  game, median: downloaded at ${at('downloaded').toFixed(0)} ms, ` +
+    `runtime ready at ${at('compiled').toFixed(0)} ms, first frame at ${at('frame').toFixed(0)} ms`);
+}

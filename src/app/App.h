@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +12,7 @@ struct AppEvent {
     Quit,         ///< the player or the system closes the game
     Background,   ///< the app left the screen (phone home button, window minimised)
     Foreground,   ///< the app is back on screen
-    Resize,       ///< the drawable changed size: width, height
+    Resize,       ///< the drawable changed size (or its safe margins): width, height, safeInsets
     PointerDown,  ///< the primary pointer touched: x, y in pixels from the top left
     PointerMove,
     PointerUp,
@@ -22,6 +23,9 @@ struct AppEvent {
   float y = 0.0f;
   int width = 0;
   int height = 0;
+  /// Resize: the margins that notches and rounded corners leave free, in
+  /// pixels from the left, bottom, right and top edges.
+  std::array<float, 4> safeInsets{};
   /// Pointer events: a finger (with its id) or the mouse.
   bool finger = false;
   std::int64_t pointerId = 0;

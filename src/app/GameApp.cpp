@@ -115,6 +115,8 @@ bool GameApp::event(const AppEvent& event) {
       height_ = event.height;
       runtime_.input().screen().width = width_;
       runtime_.input().screen().height = height_;
+      runtime_.input().screen().safeInsets = {event.safeInsets[0], event.safeInsets[1],
+                                              event.safeInsets[2], event.safeInsets[3]};
       break;
     case AppEvent::Kind::PointerDown:
     case AppEvent::Kind::PointerMove:

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +37,26 @@ EM_JS(void, srCanvasOrigin, (const char* selector, double* out), {
   const box = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
   HEAPF64[out >> 3] = box.left;
   HEAPF64[(out >> 3) + 1] = box.top;
+});
+
+// The page's safe margins (env(safe-area-inset-*), read from the page's
+// #safe-area probe) that fall on the canvas, in CSS pixels: left, bottom,
+// right, top.
+EM_JS(void, srSafeInsets, (const char* selector, double* out), {
+  const canvas = document.querySelector(UTF8ToString(selector));
+  const probe = document.getElementById('safe-area');
+  const at = (i, value) => { HEAPF64[(out >> 3) + i] = Math.max(0, value) || 0; };
+  if (!canvas || !probe) {
+    [0, 1, 2, 3].forEach((i) => at(i, 0));
+    return;
+  }
+  const style = getComputedStyle(probe);
+  const box = canvas.getBoundingClientRect();
+  const view = document.documentElement;
+  at(0, parseFloat(style.paddingLeft) - box.left);
+  at(1, parseFloat(style.paddingBottom) - (view.clientHeight - box.bottom));
+  at(2, parseFloat(style.paddingRight) - (view.clientWidth - box.right));
+  at(3, parseFloat(style.paddingTop) - box.top);
 });
 
 // clang-format on
@@ -164,6 +185,9 @@ bool WebHost::makeContext(std::string& error) {
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_TRUE;
   attributes.premultipliedAlpha = EM_FALSE;
+  // The game draws with WebGL2's core alone; switching on every extension the
+  // browser offers costs a good part of the context's start.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
       emscripten_webgl_create_context(canvas_.c_str(), &attributes);
   if (context <= 0) {
@@ -182,6 +206,8 @@ bool WebHost::makeContext(std::string& error) {
 }
 
 bool WebHost::open(std::string& error) {
+  // The drawing buffer is made once, at the canvas's final size.
+  fitCanvas();
   return makeContext(error);
 }
 
@@ -207,7 +233,8 @@ bool WebHost::start(App& app, BackendFactory makeBackend, BackendSink useBackend
                                  &Callbacks::resize);
   emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, &Callbacks::contextLost);
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, &Callbacks::contextRestored);
-  resize();
+  fitCanvas();
+  tellSize();
   lastMs_ = emscripten_get_now();
   // 0 frames a second: the browser's animation frame; returning at once.
   emscripten_set_main_loop_arg(&Callbacks::frame, this, 0, EM_FALSE);
@@ -215,6 +242,12 @@ bool WebHost::start(App& app, BackendFactory makeBackend, BackendSink useBackend
 }
 
 void WebHost::resize() {
+  if (fitCanvas()) {
+    tellSize();
+  }
+}
+
+bool WebHost::fitCanvas() {
   double cssWidth = 0.0;
   double cssHeight = 0.0;
   emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
@@ -222,16 +255,31 @@ void WebHost::resize() {
   const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   pixelRatio_ = cssWidth > 0.0 ? static_cast<double>(width) / cssWidth : ratio;
-  if (width == width_ && height == height_) {
-    return;
+  double css[4] = {0.0, 0.0, 0.0, 0.0};
+  srSafeInsets(canvas_.c_str(), css);
+  std::array<float, 4> insets{};
+  for (std::size_t i = 0; i < insets.size(); ++i) {
+    insets[i] = static_cast<float>(std::round(css[i] * pixelRatio_));
   }
-  width_ = width;
-  height_ = height;
-  emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+  const bool sized = width != width_ || height != height_;
+  if (!sized && insets == safeInsets_) {
+    return false;
+  }
+  safeInsets_ = insets;
+  if (sized) {
+    width_ = width;
+    height_ = height;
+    emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+  }
+  return true;
+}
+
+void WebHost::tellSize() {
   AppEvent e;
   e.kind = AppEvent::Kind::Resize;
-  e.width = width;
-  e.height = height;
+  e.width = width_;
+  e.height = height_;
+  e.safeInsets = safeInsets_;
   app_->event(e);
 }
 

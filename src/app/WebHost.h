@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,8 @@ namespace app {
 /// - the page hidden (`visibilitychange`: another tab, the phone's home
 ///   button) is Background, shown again is Foreground; no frame runs hidden;
 /// - the canvas is sized to its CSS box times the device pixel ratio, on
-///   start and on every resize or rotation, and the app gets Resize;
+///   start and on every resize or rotation, and the app gets Resize with the
+///   safe margins (env(safe-area-inset-*)) that fall on the canvas;
 /// - a lost GL context stops drawing until the browser gives it back; then a
 ///   new context and a new backend (from `makeBackend`) take over.
 ///
@@ -54,6 +56,9 @@ class WebHost {
   struct Callbacks;
   void frame();
   void resize();
+  /// Sizes the canvas to its CSS box in device pixels; true when that changed.
+  bool fitCanvas();
+  void tellSize();
   bool makeContext(std::string& error);
   void pointer(AppEvent::Kind kind, float cssX, float cssY, bool finger, std::int64_t id);
 
@@ -69,6 +74,7 @@ class WebHost {
   double pixelRatio_ = 1.0;
   int width_ = 0;
   int height_ = 0;
+  std::array<float, 4> safeInsets_{};  ///< left, bottom, right, top, in device pixels
   long frames_ = 0;
 };
 

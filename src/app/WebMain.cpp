@@ -107,6 +107,9 @@ int main() {
     return 1;
   }
   app::Options options;
+  // Sound through emscripten's OpenAL on Web Audio; the page resumes the audio
+  // context on the player's first touch, as browsers require.
+  options.sound = true;
   theGame = std::make_unique<app::GameApp>(options, std::move(backend), kAssets);
   theGame->runtime().useStore(
       platform::JsonTextSettingsStore::open(platform::localStorageSlot(kStoreKey)));
