@@ -1,6 +1,7 @@
 #include "app/CheckLevels.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/LevelPlay.h"
 #include "app/TrackCheck.h"
 #include "game/flow/GameManager.h"
+#include "game/squad/MainPlayerMovement.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
@@ -21,6 +23,8 @@
 namespace app {
 
 namespace {
+
+int checkData(const std::filesystem::path& assetsRoot, std::ostream& report, bool complete);
 
 /// The template that GameManager plays when a level's own is missing.
 constexpr std::int32_t kFallbackTemplate = 1;
@@ -47,7 +51,7 @@ std::set<std::string> askedFor() {
 
 /// Plays every template the game asks for that is in the folder, in number
 /// order; false when the bot loses one.
-bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::string>& found,
+bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::string>& found, int only,
               std::ostream& report) {
   bool allWon = true;
   int botWins = 0;
@@ -55,7 +59,7 @@ bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::strin
   int played = 0;
   for (std::int32_t number = 0; number <= game::GameManager::kTemplateCount; ++number) {
     const std::string path = game::GameManager::templatePath(number);
-    if (!found.contains(path)) {
+    if (!found.contains(path) || (only >= 0 && number != only)) {
       continue;
     }
     const LevelOutcome bot = playLevel(assetsRoot, number, true);
@@ -75,9 +79,10 @@ bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::strin
 
 }  // namespace
 
-int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report, bool play) {
-  const int checked = checkLevels(assetsRoot, report);
-  if (checked != 0 || !play) {
+int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report,
+                const LevelCheck& check) {
+  const int checked = checkData(assetsRoot, report, check.complete);
+  if (checked != 0 || !check.play) {
     return checked;
   }
   std::set<std::string> found;
@@ -87,10 +92,18 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report, b
       found.insert("Levels/" + file.stem().string());
     }
   }
-  return playEach(assetsRoot, found, report) ? 0 : 1;
+  if (check.onlyTemplate >= 0 &&
+      !found.contains(game::GameManager::templatePath(check.onlyTemplate))) {
+    report << "FAULT there is no " << game::GameManager::templatePath(check.onlyTemplate)
+           << " to play\n";
+    return 1;
+  }
+  return playEach(assetsRoot, found, check.onlyTemplate, report) ? 0 : 1;
 }
 
-int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
+namespace {
+
+int checkData(const std::filesystem::path& assetsRoot, std::ostream& report, bool complete) {
   registerAllComponents();
   platform::AssetLibrary assets;
   platform::registerRenderAssets(assets, assetsRoot);
@@ -118,8 +131,10 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
     report << "FAULT scenes/game.json\n" << gameReport.text();
   }
 
-  // Where the squad stands when a level starts: the player of the game scene.
+  // Where the squad stands when a level starts and how fast it runs: the
+  // player of the game scene.
   platform::Vec3 squadStart(0.0f);
+  float forwardSpeed = 0.0f;
   if (const platform::Scene* game = scenes.current()) {
     const platform::Object* player = game->findWithTag("Player");
     if (player == nullptr || player->children().empty()) {
@@ -129,6 +144,9 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
                                    : "  the player has no squad members\n");
     } else {
       squadStart = player->transform().position();
+      if (const auto* mover = player->getComponent<game::MainPlayerMovement>()) {
+        forwardSpeed = mover->tempVerticleSpeed;
+      }
     }
   }
 
@@ -153,9 +171,26 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
                                           std::to_string(game::GameManager::kTemplateCount) + ")";
     const platform::TemplateLoad load = resources.load(path);
     std::vector<std::string> faults;
+    std::vector<std::string> notes;
     if (load) {
       platform::Scene scratch(platform::Scene::Mode::Templates);
-      faults = trackFaults(laidOutCopy(*load.object, scratch), squadStart);
+      const platform::Object& level = laidOutCopy(*load.object, scratch);
+      faults = trackFaults(level, squadStart);
+      for (std::string& fault : placementFaults(level, squadStart)) {
+        faults.push_back(std::move(fault));
+      }
+      const double seconds = secondsToFinish(level, squadStart, forwardSpeed);
+      if (seconds >= 0.0 && (seconds < kShortestLevel || seconds > kLongestLevel)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "the squad reaches the finish line after %.1f s at %g units a second: a "
+                      "level runs %.0f to %.0f s",
+                      seconds, static_cast<double>(forwardSpeed), kShortestLevel, kLongestLevel);
+        (complete ? faults : notes).emplace_back(text);
+      }
+    }
+    for (const std::string& note : notes) {
+      report << "note  resources/" << path << ".json: " << note << "\n";
     }
     if (load && faults.empty()) {
       report << "ok    " << path << unasked << "\n";
@@ -184,12 +219,21 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report) {
     missing += found.contains(path) ? 0 : 1;
   }
   if (missing > 0) {
-    report << "note  " << missing
+    ok = ok && !complete;
+    report << (complete ? "FAULT " : "note  ") << missing
            << " of the templates the game asks for are missing; their levels play " << fallback
-           << "\n";
+           << ":";
+    for (const std::string& path : asked) {
+      if (!found.contains(path)) {
+        report << " " << path;
+      }
+    }
+    report << "\n";
   }
   report << (ok ? "every level loads\n" : "some levels have faults\n");
   return ok ? 0 : 1;
 }
+
+}  // namespace
 
 }  // namespace app

@@ -5,16 +5,35 @@
 
 namespace app {
 
-/// `squadrun check-levels`: loads the game scene and every level template
-/// (assets/resources/Levels/LevelN.json), reports each fault with its file,
-/// object and field on `report`, and returns the exit code: 0 when all load,
-/// 1 when any does not.
-int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report);
+/// A level runs this many seconds from the start to the finish line, at the
+/// squad's forward speed in the game scene.
+inline constexpr double kShortestLevel = 30.0;
+inline constexpr double kLongestLevel = 60.0;
 
-/// `squadrun check-levels --play`: the check above and then, when every level
-/// loads, each template played from a fresh store by the bot and by a player
-/// who never steers, one line per level (see LevelPlay.h). Returns 1 also
-/// when the bot does not win a level.
-int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report, bool play);
+/// The shipped levels are complete: every template from Levels/Level0 to
+/// Levels/Level27 is there. With this on, `squadrun check-levels` counts a
+/// missing template and a level shorter or longer than a level runs as
+/// faults; with it off, as notes that name the level.
+inline constexpr bool kShippedLevelsComplete = false;
+
+/// What `squadrun check-levels` does beyond loading every level.
+struct LevelCheck {
+  bool play = false;      ///< --play: and play each template
+  int onlyTemplate = -1;  ///< --template N: play only this one (-1: all)
+  bool complete = false;  ///< a missing template or a level's length is a fault
+};
+
+/// `squadrun check-levels`: loads the game scene and every level template
+/// (assets/resources/Levels/LevelN.json), lays out its track and checks where
+/// its pieces stand (on the track, apart) and how long it runs, reports each
+/// fault with its file, object and field on `report`, and returns the exit
+/// code: 0 when all load and stand well, 1 when any does not.
+int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report,
+                const LevelCheck& check = {});
+
+/// With `check.play`: the check above and then, when every level passes, each
+/// template (or only `check.onlyTemplate`) played from a fresh store by the
+/// bot and by a player who never steers, one line per level (see
+/// LevelPlay.h). Returns 1 also when the bot does not win a level.
 
 }  // namespace app

@@ -128,6 +128,19 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       o.playLevels = true;
       continue;
     }
+    if (arg == "--template") {
+      long long number = -1;
+      if (o.command != Options::Command::CheckLevels) {
+        return fail("'--template' is an option of 'squadrun check-levels --play'");
+      }
+      if (i + 1 >= arguments.size() || !parseInt64(arguments[i + 1], number) || number < 0 ||
+          number > 27) {
+        return fail("'--template' needs a template number from 0 to 27");
+      }
+      o.playTemplate = static_cast<int>(number);
+      ++i;
+      continue;
+    }
     if (!takesValue && arg != "--autoplay" && arg != "--autoplay-buys" && arg != "--sound") {
       return fail("unknown option '" + arg + "'");
     }
@@ -228,6 +241,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (o.autoplay && !o.scriptPath.empty()) {
     return fail("'--script' and '--autoplay' both drive the input: choose one");
   }
+  if (o.playTemplate >= 0 && !o.playLevels) {
+    return fail("'--template' chooses the level that '--play' plays: give both");
+  }
   if (o.autoplayBuys && !o.autoplay) {
     return fail("'--autoplay-buys' tells the bot of '--autoplay' to shop: give both");
   }
@@ -249,8 +265,9 @@ usage:
                [--script FILE | --autoplay [--autoplay-buys]]
                [--scene FILE] [--dump FILE|-] [--trace FILE]
                [--screenshot FILE.png] [--sound]
-  squadrun check-levels [--play]                      validate every level;
+  squadrun check-levels [--play [--template N]]       validate every level;
                                                       --play: and play each
+                                                      (or only template N)
   squadrun level-map N FILE.png                       draw Levels/LevelN from above
   squadrun --help | --version
   (every command also takes --assets DIR)

@@ -31,4 +31,23 @@ inline constexpr float kLargestCollider = 10000.0f;
 [[nodiscard]] std::vector<std::string> trackFaults(const platform::Object& level,
                                                    const platform::Vec3& squadStart);
 
+/// The squad runs on x from -kTrackHalfWidth to kTrackHalfWidth, between the rails.
+inline constexpr float kTrackHalfWidth = 4.0f;
+/// Two pieces overlap, or one leaves the track, only by more than this: a
+/// piece set flush against another or against a rail is placed well.
+inline constexpr float kPlacementSlack = 0.05f;
+
+/// What a laid-out level's pieces (the children of its root other than its
+/// Track) do wrong: a piece whose colliders leave the track (beside the rails,
+/// behind the squad's start or past the finish line, where only the bonus
+/// run's letter cards stand; a bat over its whole sweep) and two pieces whose
+/// colliders overlap, seen from above. Each fault names the pieces.
+[[nodiscard]] std::vector<std::string> placementFaults(const platform::Object& level,
+                                                       const platform::Vec3& squadStart);
+
+/// Seconds from the squad's start to the finish line of a laid-out level at
+/// `forwardSpeed` units a second; negative when there is no finish line ahead.
+[[nodiscard]] double secondsToFinish(const platform::Object& level,
+                                     const platform::Vec3& squadStart, float forwardSpeed);
+
 }  // namespace app

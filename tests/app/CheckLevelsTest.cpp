@@ -130,3 +130,101 @@ TEST(CheckLevels, ChecksEveryFileInTheFolderAndSaysWhichTheGameNeverAsksFor) {
 }
 
 }  // namespace
+
+namespace placement {
+
+Json piece(const char* prefab, const char* name, double x, double y, double z) {
+  return {{"prefab", prefab}, {"name", name}, {"transform", {{"position", {x, y, z}}}}};
+}
+
+Json obstacle(const char* name, double x, double z) {
+  return piece("Targets/Obstacle", name, x, 0.6, z);
+}
+
+/// A level of `length` units with the given pieces on its track.
+Json levelOf(double length, std::vector<Json> pieces) {
+  Json children = Json::array();
+  children.push_back({{"prefab", "Track/Track"},
+                      {"name", "Track"},
+                      {"overrides", {{{"component", "Track"}, {"fields", {{"length", length}}}}}}});
+  for (Json& p : pieces) {
+    children.push_back(std::move(p));
+  }
+  return {{"objects", {{{"name", "Level1"}, {"children", children}}}}};
+}
+
+struct Case {
+  const char* what;
+  Json level;
+  bool complete;
+  int code;
+  std::vector<const char*> says;
+};
+
+TEST(CheckLevels, NamesAPieceOffTheTrackTwoThatOverlapAndALevelOfAnotherLength) {
+  const Case cases[] = {
+      {"pieces well placed",
+       levelOf(240, {obstacle("A", -2.2, 50), obstacle("B", 2.2, 50)}),
+       false,
+       0,
+       {}},
+      {"beside the rail",
+       levelOf(240, {obstacle("Wide", 3.5, 50)}),
+       false,
+       1,
+       {"piece \"Level1/Wide\" reaches from x 2.3 to 4.7: off the track"}},
+      {"behind the start",
+       levelOf(240, {obstacle("Early", 0, -5)}),
+       false,
+       1,
+       {"piece \"Level1/Early\" starts at z -5.25, behind the squad's start"}},
+      {"past the finish line",
+       levelOf(240, {obstacle("Late", 0, 245)}),
+       false,
+       1,
+       {"piece \"Level1/Late\" reaches z 245.25, past the finish line at z 240"}},
+      {"a letter card of the bonus run past the finish line",
+       levelOf(240, {piece("Bonus/LetterCard", "Card", -1.3, 1.0, 250)}),
+       false,
+       0,
+       {}},
+      {"two pieces on one spot",
+       levelOf(240, {obstacle("A", 0, 50), obstacle("B", 1, 50.2)}),
+       false,
+       1,
+       {"pieces \"Level1/A\" and \"Level1/B\" overlap"}},
+      {"a short level while the levels are being designed",
+       levelOf(120, {}),
+       false,
+       0,
+       {"note  resources/Levels/Level1.json: the squad reaches the finish line after 20.0 s at 6 "
+        "units a second: a level runs 30 to 60 s"}},
+      {"a long level once they are complete",
+       levelOf(420, {}),
+       true,
+       1,
+       {"resources/Levels/Level1.json: the squad reaches the finish line after 70.0 s",
+        "FAULT Levels/Level1", "FAULT 26 of the templates the game asks for are missing"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store_test::TempFolder assets;
+    fs::copy(kAssets, assets.path(), fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(assets.path() / "resources/Levels")) {
+      fs::remove(entry.path());
+    }
+    std::ofstream(assets.path() / "resources/Levels/Level1.json") << c.level.dump(2);
+    std::ofstream(assets.path() / "resources/Levels/Level2.json") << levelOf(240, {}).dump(2);
+    std::ostringstream report;
+    app::LevelCheck check;
+    check.complete = c.complete;
+    const int code = app::checkLevels(assets.path(), report, check);
+    const std::string text = report.str();
+    EXPECT_EQ(code, c.code) << text;
+    for (const char* says : c.says) {
+      EXPECT_NE(text.find(says), std::string::npos) << says << "\n" << text;
+    }
+  }
+}
+
+}  // namespace placement

@@ -58,6 +58,9 @@ TEST(CommandLine, LevelToolsTakeTheirWords) {
   ASSERT_TRUE(play.ok()) << play.error;
   EXPECT_TRUE(play.options.playLevels);
   EXPECT_FALSE(parseCommandLine({"check-levels"}).options.playLevels);
+  EXPECT_EQ(play.options.playTemplate, -1) << "every template unless told";
+  EXPECT_EQ(parseCommandLine({"check-levels", "--play", "--template", "7"}).options.playTemplate,
+            7);
   const auto map = parseCommandLine({"level-map", "4", "out/l4.png"});
   ASSERT_TRUE(map.ok()) << map.error;
   EXPECT_EQ(map.options.command, Options::Command::LevelMap);
@@ -99,6 +102,10 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
       {{"--frames", "many"}, "--frames"},
       {{"sim", "--frames", "1"}, "option of playing"},
       {{"sim", "--play"}, "option of 'squadrun check-levels'"},
+      {{"check-levels", "--template", "3"}, "give both"},
+      {{"check-levels", "--play", "--template", "28"}, "from 0 to 27"},
+      {{"check-levels", "--play", "--template"}, "from 0 to 27"},
+      {{"sim", "--template", "3"}, "option of 'squadrun check-levels --play'"},
       {{"level-map", "4"}, "level-map N FILE.png"},
       {{"level-map", "four", "map.png"}, "level-map N FILE.png"},
       {{"level-map", "-1", "map.png"}, "level-map N FILE.png"},
