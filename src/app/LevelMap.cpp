@@ -14,6 +14,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Track.h"
 #include "game/gates/Gate.h"
+#include "game/gates/GateRules.h"
 #include "game/gates/ValueGate.h"
 #include "game/targets/CheckPoint.h"
 #include "platform/core/Object.h"
@@ -32,8 +33,9 @@ namespace {
 
 using Kind = MapPiece::Kind;
 
-/// A little world units of margin round the track.
-constexpr float kMargin = 1.0f;
+/// World units of margin round the track: room for the numbers of the
+/// pieces at its edges.
+constexpr float kMargin = 1.75f;
 
 /// Digits 0 to 9, three columns by five rows, top row first, high bit left.
 constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigits = {{
@@ -55,6 +57,9 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 
+/// The game's colour of a gate that hurts (GateRed).
+constexpr Rgb kBadGate = {232, 89, 12};
+
 Rgb colourOf(Kind kind) {
   switch (kind) {
     case Kind::Track:
@@ -62,11 +67,11 @@ Rgb colourOf(Kind kind) {
     case Kind::Finish:
       return {250, 250, 250};
     case Kind::Gate:
-      return {40, 200, 90};
+      return {31, 181, 168};  // the game's good gate (GateGreen); a bad one is kBadGate
     case Kind::Shooter:
       return {70, 130, 250};
     case Kind::Target:
-      return {240, 150, 40};
+      return {235, 110, 160};
     case Kind::Obstacle:
       return {220, 40, 50};
     case Kind::Wall:
@@ -110,10 +115,25 @@ bool kindIn(const platform::Object& object, Kind& kind) {
   return true;
 }
 
-void footprintsOf(const platform::Object& object, std::vector<MapPiece::Footprint>& out) {
+/// Whether the object is a gate that looks red to the player.
+bool looksBad(const platform::Object& object, bool inherited) {
+  if (const auto* gate = object.getComponent<game::Gate>()) {
+    return gate->_gateType == game::Gate::gateType::shootingType
+               ? !game::gates::shootingTypeLooksGreen(gate->shootingTypeValue)
+               : gate->value() < 1;
+  }
+  if (const auto* gate = object.getComponent<game::ValueGate>()) {
+    return gate->multiplies() != (gate->value >= 0);
+  }
+  return inherited;
+}
+
+void footprintsOf(const platform::Object& object, std::vector<MapPiece::Footprint>& out,
+                  bool bad = false) {
   if (!object.activeSelf()) {
     return;
   }
+  bad = looksBad(object, bad);
   for (const auto& component : object.components()) {
     const auto* collider = dynamic_cast<const platform::Collider*>(component.get());
     if (collider == nullptr) {
@@ -122,7 +142,8 @@ void footprintsOf(const platform::Object& object, std::vector<MapPiece::Footprin
     const platform::Collider::Box box = collider->localBox();
     const platform::Mat4& world = object.transform().worldMatrix();
     MapPiece::Footprint f{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-                          std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                          bad};
     for (int corner = 0; corner < 4; ++corner) {
       const platform::Vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, 0.0f,
                                 (corner & 2) != 0 ? 0.5f : -0.5f);
@@ -135,7 +156,7 @@ void footprintsOf(const platform::Object& object, std::vector<MapPiece::Footprin
     out.push_back(f);
   }
   for (const platform::Object* child : object.children()) {
-    footprintsOf(*child, out);
+    footprintsOf(*child, out, bad);
   }
 }
 
@@ -152,6 +173,7 @@ class Canvas {
 
   [[nodiscard]] int column(float x) const { return static_cast<int>((x - left_) * scale_); }
   [[nodiscard]] int row(float z) const { return static_cast<int>((front_ - z) * scale_); }
+  [[nodiscard]] int width() const noexcept { return image_.width; }
 
   void fill(int x0, int y0, int x1, int y1, Rgb colour) {
     x0 = std::clamp(x0, 0, image_.width);
@@ -295,7 +317,7 @@ platform::Image drawLevelMap(const std::vector<MapPiece>& pieces, int pixelsPerU
         continue;
       }
       for (const MapPiece::Footprint& f : piece.footprints) {
-        canvas.box(f, colourOf(piece.kind));
+        canvas.box(f, piece.kind == Kind::Gate && f.bad ? kBadGate : colourOf(piece.kind));
       }
     }
   }
@@ -311,11 +333,13 @@ platform::Image drawLevelMap(const std::vector<MapPiece>& pieces, int pixelsPerU
       pieceLeft = std::min(pieceLeft, f.left);
       pieceRight = std::max(pieceRight, f.right);
     }
+    // Beside it on the right, else on the left, and never out of the picture.
     const int half = Canvas::numberWidth(piece.number) / 2 + 2 * kDot;
     int x = canvas.column(pieceRight) + half;
-    if (x + half > canvas.column(right)) {
+    if (x + half > canvas.width()) {
       x = canvas.column(pieceLeft) - half;
     }
+    x = std::clamp(x, half, std::max(half, canvas.width() - half));
     canvas.number(piece.number, x, canvas.row(piece.z));
   }
   return canvas.take();

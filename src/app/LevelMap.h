@@ -18,6 +18,7 @@ struct MapPiece {
   enum class Kind { Track, Finish, Gate, Shooter, Target, Obstacle, Wall, Pickup, Other };
   struct Footprint {
     float left, right, back, front;  ///< world x and z of one collider's box from above
+    bool bad = false;                ///< on a gate that looks red: it hurts the squad
   };
   int number = 0;  ///< its place among the template's pieces, from 1
   std::string name;
@@ -33,8 +34,9 @@ struct MapPiece {
 [[nodiscard]] std::vector<MapPiece> mapPieces(const platform::Object& level);
 
 /// The level from above: the run goes up the picture, `pixelsPerUnit` to a
-/// world unit, each piece's boxes in its kind's colour and its number beside
-/// it in outlined digits. Track and finish pieces carry no number.
+/// world unit, each piece's boxes in its kind's colour (a gate in the game's
+/// teal when it helps, its orange when it hurts) and its number beside it in
+/// outlined digits, inside the picture. Track and finish pieces carry no number.
 [[nodiscard]] platform::Image drawLevelMap(const std::vector<MapPiece>& pieces,
                                            int pixelsPerUnit = 16);
 

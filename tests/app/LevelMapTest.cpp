@@ -49,11 +49,12 @@ TEST(LevelMap, NumbersThePiecesAndDrawsEachInItsKindsColourWhereItStands) {
 
   constexpr int kScale = 10;
   const platform::Image map = app::drawLevelMap(pieces, kScale);
-  // x from -5 to 5, z from -1 to 21 with the margin: the run goes up.
-  EXPECT_EQ(map.width, 10 * kScale);
-  EXPECT_EQ(map.height, 22 * kScale);
+  // x from -5.75 to 5.75, z from -1.75 to 21.75 with the margin: the run goes up.
+  EXPECT_EQ(map.width, 115);
+  EXPECT_EQ(map.height, 235);
   const auto at = [&](float x, float z) {
-    return map.pixel(static_cast<int>((x + 5.0f) * kScale), static_cast<int>((21.0f - z) * kScale));
+    return map.pixel(static_cast<int>((x + 5.75f) * kScale),
+                     static_cast<int>((21.75f - z) * kScale));
   };
   const std::uint32_t floor = at(0.0f, 3.0f);
   const std::uint32_t block = at(-1.6f, 8.4f);   // off its number's label
@@ -63,12 +64,43 @@ TEST(LevelMap, NumbersThePiecesAndDrawsEachInItsKindsColourWhereItStands) {
   EXPECT_NE(spikes, block) << "targets and obstacles look apart";
   EXPECT_EQ(at(2.0f, 8.0f), floor) << "nothing where nothing stands";
   // The numbers beside their pieces: white digits in a black box, right of
-  // the block (the digit 2 lights its middle row); left of the obstacle,
-  // which has no room on its right.
+  // the block (the digit 2 lights its middle row) and of the obstacle, in the
+  // margin beside the track.
   const float twoAt = -1.5f + 1.0f;  // half the label and a margin of two dots
   EXPECT_EQ(at(twoAt, 8.0f) & 0xFFFFFFu, 0xFFFFFFu) << "the 2 right of the block";
   EXPECT_EQ(at(twoAt + 0.65f, 8.0f) & 0xFFFFFFu, 0u) << "with its outline beside it";
-  EXPECT_EQ(at(1.0f - 1.0f, 14.0f) & 0xFFFFFFu, 0xFFFFFFu) << "the 3 left of the obstacle";
+  EXPECT_EQ(at(3.0f + 1.0f, 14.0f) & 0xFFFFFFu, 0xFFFFFFu) << "the 3 right of the obstacle";
+}
+
+TEST(LevelMap, GatesShowTheGamesColoursAndNumbersStayInThePicture) {
+  // A gate pair across the whole track: the good gate on the left in teal,
+  // the bad one in orange; its number finds no room beside it and stays in.
+  MapPiece pair;
+  pair.number = 7;
+  pair.kind = MapPiece::Kind::Gate;
+  pair.z = 5.0f;
+  pair.footprints = {{-4.0f, 0.0f, 4.5f, 5.5f, false}, {0.0f, 4.0f, 4.5f, 5.5f, true}};
+  MapPiece floor;
+  floor.kind = MapPiece::Kind::Track;
+  floor.footprints = {{-4.4f, 4.4f, 0.0f, 10.0f, false}};
+  constexpr int kScale = 10;
+  const platform::Image map = app::drawLevelMap({floor, pair}, kScale);
+  const auto at = [&](float x, float z) {
+    return map.pixel(static_cast<int>((x + 6.15f) * kScale),
+                     static_cast<int>((11.75f - z) * kScale)) &
+           0xFFFFFFu;
+  };
+  const auto rgb = [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return r | g << 8 | b << 16;
+  };
+  EXPECT_EQ(at(-2.0f, 5.2f), rgb(31, 181, 168)) << "the good gate in teal";
+  EXPECT_EQ(at(2.0f, 5.2f), rgb(232, 89, 12)) << "the bad gate in orange";
+  bool digitSeen = false;
+  for (int x = 0; x < map.width; ++x) {
+    digitSeen = digitSeen ||
+                (map.pixel(x, static_cast<int>((11.75f - 5.0f) * kScale)) & 0xFFFFFFu) == 0xFFFFFFu;
+  }
+  EXPECT_TRUE(digitSeen) << "the 7 is drawn inside the picture";
 }
 
 TEST(LevelMap, TheCommandDrawsALevelAndListsItsPieces) {
