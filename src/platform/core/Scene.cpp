@@ -59,6 +59,10 @@ bool holdsReferences(const ValueType& type) {
 
 Scene::Scene(Mode mode) : mode_(mode) {
   behaviours_.push_back(nullptr);
+  // A break's pieces all go at once, 3 s after it: room for many breaks, so
+  // that removing them does not grow the lists in the middle of play.
+  pendingDestroy_.reserve(kDestroysAtOnce);
+  destroyScratch_.reserve(kDestroysAtOnce);
 }
 
 Scene::~Scene() {

@@ -166,6 +166,7 @@ class Scene {
   std::size_t removedBehaviours_ = 0;
   std::vector<Ref<Behaviour>> firstRunQueue_;
   std::vector<Ref<Component>> syncQueue_;
+  static constexpr std::size_t kDestroysAtOnce = 512;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<PendingDestroy> destroyScratch_;
   std::vector<SystemEntry> systems_;

@@ -114,6 +114,10 @@ void FrameBuilder::reserve(FrameData& out) {
   out.opaque.reserve(kItems);
   out.shadowCasters.reserve(kItems);
   out.transparent.reserve(kItems);
+  // Trails and particles: four corners and six indices a particle.
+  constexpr std::size_t kSprites = 2048;
+  out.sprites.reserve(4 * kSprites);
+  out.spriteIndices.reserve(6 * kSprites);
 }
 
 void FrameBuilder::setView(const Scene& scene, FrameData& out) {

@@ -105,6 +105,9 @@ BulletWorld::BulletWorld(Scene& scene)
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), configuration_.get());
   world_->setGravity(toBullet(gravity_));
+  // The bodies and colliders of a few breaks' pieces leave together.
+  deadBodies_.reserve(256);
+  deadColliders_.reserve(256);
   // Static colliders sleep and keep their bounds; everything that moves is awake.
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
