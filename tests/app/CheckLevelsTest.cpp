@@ -14,10 +14,10 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 const fs::path kAssets = fs::path(SR_SOURCE_DIR) / "assets";
 
-/// The shipped Level1 template, to be bent into a fault.
+/// A bare track, the test tracks' Level1, to be bent into a fault.
 Json level1() {
-  std::ifstream in(kAssets / "resources/Levels/Level1.json");
-  return Json::parse(in);
+  std::ifstream in(fs::path(SR_SOURCE_DIR) / "tests/app/fixtures/tracks/Level1.json");
+  return Json::parse(in, nullptr, true, true);
 }
 
 Json& child(Json& level, const std::string& name) {
