@@ -11,10 +11,10 @@ inline constexpr double kShortestLevel = 30.0;
 inline constexpr double kLongestLevel = 60.0;
 
 /// The shipped levels are complete: every template from Levels/Level0 to
-/// Levels/Level27 is there. With this on, `squadrun check-levels` counts a
-/// missing template and a level shorter or longer than a level runs as
-/// faults; with it off, as notes that name the level.
-inline constexpr bool kShippedLevelsComplete = false;
+/// Levels/Level27 is there, so `squadrun check-levels` counts a missing
+/// template and a level shorter or longer than a level runs as faults (off,
+/// they are notes that name the level, for a folder of levels in the making).
+inline constexpr bool kShippedLevelsComplete = true;
 
 /// What `squadrun check-levels` does beyond loading every level.
 struct LevelCheck {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -104,30 +105,70 @@ int trialCount() {
   return configured != nullptr ? std::max(1, std::atoi(configured)) : 10;
 }
 
+/// Waits until the game's trace tells of its first save, or the game has
+/// ended; the trace may not exist yet when this starts.
+void waitForFirstSave(const fs::path& trace, pid_t game) {
+  std::string seen;
+  std::streamoff read = 0;
+  while (seen.find("\"saved\"") == std::string::npos) {
+    std::ifstream in(trace, std::ios::binary);
+    if (in) {
+      in.seekg(read);
+      std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      read += static_cast<std::streamoff>(more.size());
+      // Keep a line's worth, so that a word cut between two reads is found.
+      seen = seen.substr(seen.size() > 64 ? seen.size() - 64 : 0) + more;
+    }
+    int status = 0;
+    if (waitpid(game, &status, WNOHANG) == game) {
+      ASSERT_TRUE(false) << "the game ended before its first save, status " << status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+using Micros = std::chrono::microseconds;
+
+Micros since(std::chrono::steady_clock::time_point began) {
+  return std::chrono::duration_cast<Micros>(std::chrono::steady_clock::now() - began);
+}
+
 /// Plays once whole, to know its saves and how long it takes, then kills the
 /// game at random moments of as many more plays and opens what each left.
+/// One kill in four comes at any moment up to the first save; the others at
+/// any moment after it, timed from the first save the trial itself reports,
+/// so that a machine slower than during the whole play still sees kills
+/// among the saves.
 void killTrials(const Play& play, std::size_t leastSaves, std::uint32_t seed,
                 std::vector<Values>& states) {
   store_test::TempFolder reference;
   const auto began = std::chrono::steady_clock::now();
   const pid_t whole = startGame(reference.path(), play);
+  waitForFirstSave(reference / "trace.jsonl", whole);
+  const Micros toFirstSave = since(began);
   int status = 0;
   ASSERT_EQ(waitpid(whole, &status, 0), whole);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  const auto wall = std::chrono::steady_clock::now() - began;
+  const Micros afterFirstSave = since(began) - toFirstSave;
   states = savedStates(reference / "trace.jsonl", play.start);
   ASSERT_GE(states.size(), leastSaves);
 
   std::mt19937 random(seed);
-  const auto wallMicros = std::chrono::duration_cast<std::chrono::microseconds>(wall).count();
+  const auto moment = [&random](Micros upTo) {
+    return Micros(std::uniform_int_distribution<std::int64_t>(0, upTo.count())(random));
+  };
   int afterASave = 0;
   int foundNewer = 0;  // kills that found a save its trace line had not reported
   const int trials = trialCount();
   for (int trial = 0; trial < trials; ++trial) {
     store_test::TempFolder folder;
     const pid_t game = startGame(folder.path(), play);
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::uniform_int_distribution<std::int64_t>(0, wallMicros)(random)));
+    if (trial % 4 == 0) {
+      std::this_thread::sleep_for(moment(toFirstSave));
+    } else {
+      waitForFirstSave(folder / "trace.jsonl", game);
+      std::this_thread::sleep_for(moment(afterFirstSave));
+    }
     kill(game, SIGKILL);
     ASSERT_EQ(waitpid(game, &status, 0), game);
 
