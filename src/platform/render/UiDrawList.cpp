@@ -60,9 +60,16 @@ void UiDrawList::build(const Scene& scene, const Screen& screen, const SdfFont* 
         text->color.w <= 0.0f) {
       continue;
     }
-    const Vec2 size = text->fontSize * element.pixelsPerUnit * element.scale;
+    Vec2 size = text->fontSize * element.pixelsPerUnit * element.scale;
     if (size.x == 0.0f || size.y == 0.0f) {
       continue;
+    }
+    if (text->shrinkToFit) {
+      const float wide = font->measure(text->text).x * size.x;
+      const float room = rect.max.x - rect.min.x;
+      if (wide > room && room > 0.0f) {
+        size *= room / wide;
+      }
     }
     const Text::Align align = textAlign(*text);
     const Vec2 anchor(align == Text::Align::Left    ? rect.min.x

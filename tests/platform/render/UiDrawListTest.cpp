@@ -193,6 +193,35 @@ TEST_F(UiDrawListTest, SetsTextInItsRectangleAsItsAlignmentSaysAtItsScale) {
   EXPECT_TRUE(build().empty());
 }
 
+TEST_F(UiDrawListTest, TextThatShrinksToFitStaysInsideItsRectangleAndShortTextKeepsItsSize) {
+  // 200 x 100 canvas units: 100 x 50 pixels at (50, 100), centred at x 100.
+  Object& label = element("Level", {100, 200}, {200, 100});
+  UiText& text = label.addComponent<UiText>();
+  text.fontSize = 80.0f;  // 40 pixels
+  text.outline = 0.0f;
+  const auto widthOf = [&] {
+    const Bounds b = boundsOf(build());
+    return b.max.x - b.min.x;
+  };
+  text.text = "27";
+  const float shortWidth = widthOf();
+  text.text = "2147483647";
+  const float longWidth = widthOf();
+  const float measured = render_test::labelFont().measure(text.text).x * 40.0f;
+  ASSERT_GT(measured, 100.0f) << "ten digits are wider than the rectangle";
+
+  text.shrinkToFit = true;
+  const Bounds fitted = boundsOf(build());
+  const float spread = 40.0f * SdfFont::kSpread / SdfFont::kPixelHeight;
+  EXPECT_GE(fitted.min.x, 50.0f - spread);
+  EXPECT_LE(fitted.max.x, 150.0f + spread);
+  EXPECT_NEAR((fitted.min.x + fitted.max.x) * 0.5f, 100.0f, 2.0f) << "still centred";
+  EXPECT_NEAR(fitted.max.x - fitted.min.x, longWidth * 100.0f / measured, 0.5f)
+      << "drawn smaller by just what makes its measured width the rectangle's";
+  text.text = "27";
+  EXPECT_NEAR(widthOf(), shortWidth, 1e-3f) << "text that fits is never enlarged";
+}
+
 TEST_F(UiDrawListTest, WithoutAFontImagesStillDraw) {
   image("Panel", {0, 0}, {100, 100}, Vec4(1.0f));
   element("Label", {0, 0}, {100, 100}).addComponent<UiText>().text = "12";
