@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRuntime.h"
 #include "app/LevelPlay.h"
+#include "app/LevelToolScene.h"
 #include "app/TrackCheck.h"
 #include "game/flow/GameManager.h"
 #include "game/squad/MainPlayerMovement.h"
 #include "platform/core/Scene.h"
-#include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
-#include "platform/data/SceneManager.h"
-#include "platform/input/Input.h"
-#include "platform/render/RenderAssets.h"
-#include "platform/store/MemorySettingsStore.h"
 
 namespace app {
 
@@ -104,26 +99,11 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report,
 namespace {
 
 int checkData(const std::filesystem::path& assetsRoot, std::ostream& report, bool complete) {
-  registerAllComponents();
-  platform::AssetLibrary assets;
-  platform::registerRenderAssets(assets, assetsRoot);
-  platform::Resources resources(assetsRoot, &assets);
+  // The game scene first: its layer names serve the level templates.
+  LevelToolScene tool(assetsRoot);
+  platform::Resources& resources = tool.resources();
   bool ok = true;
-
-  // The game scene first, as the game loads it: its layer names serve the level
-  // templates. Loading makes its objects but runs no frame of it.
-  // The scene's creation calls read progress: a fresh store in memory keeps
-  // the player's own out of the check.
-  platform::MemorySettingsStore store;
-  platform::Input input;
-  platform::SceneManager scenes(resources);
-  scenes.setSceneSetup([&](platform::Scene& scene) {
-    scene.provide<platform::SettingsStore>(store);
-    scene.provide(input);
-  });
-  scenes.setReport([](const platform::LoadReport&) {});
-  scenes.setScenePath(0, assetsRoot / "scenes" / "game.json");
-  const platform::LoadReport gameReport = scenes.load(0);
+  const platform::LoadReport& gameReport = tool.loaded();
   if (gameReport.ok()) {
     report << "ok    scenes/game.json\n";
   } else {
@@ -135,7 +115,7 @@ int checkData(const std::filesystem::path& assetsRoot, std::ostream& report, boo
   // player of the game scene.
   platform::Vec3 squadStart(0.0f);
   float forwardSpeed = 0.0f;
-  if (const platform::Scene* game = scenes.current()) {
+  if (const platform::Scene* game = tool.scene()) {
     const platform::Object* player = game->findWithTag("Player");
     if (player == nullptr || player->children().empty()) {
       ok = false;

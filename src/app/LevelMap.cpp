@@ -8,7 +8,7 @@
 #include <limits>
 #include <ostream>
 
-#include "app/GameRuntime.h"
+#include "app/LevelToolScene.h"
 #include "app/TrackCheck.h"
 #include "game/common/Tags.h"
 #include "game/flow/GameManager.h"
@@ -19,13 +19,8 @@
 #include "game/targets/CheckPoint.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
-#include "platform/data/SceneManager.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/RenderAssets.h"
-#include "platform/store/MemorySettingsStore.h"
 
 namespace app {
 
@@ -347,22 +342,11 @@ platform::Image drawLevelMap(const std::vector<MapPiece>& pieces, int pixelsPerU
 
 int writeLevelMap(const std::filesystem::path& assetsRoot, int templateNumber,
                   const std::string& pngPath, std::ostream& report) {
-  registerAllComponents();
-  platform::AssetLibrary assets;
-  platform::registerRenderAssets(assets, assetsRoot);
-  platform::Resources resources(assetsRoot, &assets);
   // The game scene first, as the game loads it: its layers serve the template.
-  platform::MemorySettingsStore store;
-  platform::Input input;
-  platform::SceneManager scenes(resources);
-  scenes.setSceneSetup([&](platform::Scene& scene) {
-    scene.provide<platform::SettingsStore>(store);
-    scene.provide(input);
-  });
-  scenes.setReport([](const platform::LoadReport&) {});
-  scenes.setScenePath(0, assetsRoot / "scenes" / "game.json");
-  if (const platform::LoadReport loaded = scenes.load(0); !loaded.ok()) {
-    report << "the game scene does not load:\n" << loaded.text();
+  LevelToolScene tool(assetsRoot);
+  platform::Resources& resources = tool.resources();
+  if (!tool.loaded().ok()) {
+    report << "the game scene does not load:\n" << tool.loaded().text();
     return 1;
   }
   const std::string path = game::GameManager::templatePath(templateNumber);

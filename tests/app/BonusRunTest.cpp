@@ -8,13 +8,13 @@
 #include <tuple>
 #include <vector>
 
+#include "app/support/BrokenAssets.h"
 #include "app/support/HeadlessRun.h"
 #include "game/flow/AlphaBarrier.h"
 #include "game/flow/DataManager.h"
 #include "game/targets/HexBlock.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/store/support/TempFolder.h"
 
 namespace {
 
@@ -40,24 +40,18 @@ constexpr const char* kIntoTheLane =
 
 /// A squad of letter 8 (the shop's starting letter index 2) plays the track.
 struct BonusRun {
-  store_test::TempFolder assets;
-  store_test::TempFolder data;
-  std::unique_ptr<app::GameApp> game;
-  std::filesystem::path trace;
+  apptest::BrokenAssets assets;
+  apptest::HeadlessRun run{{{"level", 1}, {"LevelIndex", 2}}};
+  std::unique_ptr<app::GameApp>& game = run.game;
+  std::filesystem::path trace = run.data.path() / "trace.jsonl";
 
   BonusRun() {
-    std::filesystem::copy(apptest::kAssets, assets.path(),
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(assets.path() / "resources/Levels/Level1.json") << kCardTrack;
-    std::ofstream(data.path() / "lane.txt") << kIntoTheLane;
-    trace = data.path() / "trace.jsonl";
-    app::Options options;
-    options.dataDir = data.path().string();
-    options.sets = {{"level", 1}, {"LevelIndex", 2}};
-    options.scriptPath = (data.path() / "lane.txt").string();
-    options.tracePath = trace.string();
-    options.seed = 7;
-    game = std::make_unique<app::GameApp>(options, nullptr, assets.path());
+    assets.write("resources/Levels/Level1.json", kCardTrack);
+    std::ofstream(run.data.path() / "lane.txt") << kIntoTheLane;
+    run.assets = assets.root.path();
+    run.options.scriptPath = (run.data.path() / "lane.txt").string();
+    run.options.tracePath = trace.string();
+    run.remake();
   }
   void play(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
@@ -67,16 +61,12 @@ struct BonusRun {
   /// The traced events but volleys, bullet hits on blocks, money and saves; ends the run.
   std::vector<Json> events() {
     game = nullptr;  // closes the trace
-    std::vector<Json> found;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-      Json event = Json::parse(line);
+    std::vector<Json> found = apptest::traceEvents(trace);
+    std::erase_if(found, [](const Json& event) {
       const std::string name = event["event"];
-      if (name != "volley" && name != "moneyStep" && name != "saved" &&
-          !(name == "bulletHit" && event["tag"] == "Hexagon")) {
-        found.push_back(std::move(event));
-      }
-    }
+      return name == "volley" || name == "moneyStep" || name == "saved" ||
+             (name == "bulletHit" && event["tag"] == "Hexagon");
+    });
     return found;
   }
 };

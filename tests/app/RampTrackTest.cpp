@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/support/BrokenAssets.h"
 #include "app/support/HeadlessRun.h"
 #include "platform/core/Scene.h"
-#include "platform/store/support/TempFolder.h"
 
 namespace {
 
@@ -34,36 +34,24 @@ constexpr const char* kRampTrack = R"({"objects": [{"name": "Level1", "children"
    "components": [{"type": "BoxCollider", "fields": {"size": [1, 40, 1]}}]}]}]})";
 
 struct RampTrack {
-  store_test::TempFolder assets;
-  store_test::TempFolder data;
-  std::unique_ptr<app::GameApp> game;
-  std::filesystem::path trace;
+  apptest::BrokenAssets assets;
+  apptest::HeadlessRun run{{{"level", 1}}};
+  std::unique_ptr<app::GameApp>& game = run.game;
+  std::filesystem::path trace = run.data.path() / "trace.jsonl";
 
   RampTrack() {
-    std::filesystem::copy(apptest::kAssets, assets.path(),
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(assets.path() / "resources/Levels/Level1.json") << kRampTrack;
-    std::ofstream(data.path() / "start.txt") << "0.5 press StartButton\n";
-    trace = data.path() / "trace.jsonl";
-    app::Options options;
-    options.dataDir = data.path().string();
-    options.sets = {{"level", 1}};
-    options.scriptPath = (data.path() / "start.txt").string();
-    options.tracePath = trace.string();
-    options.seed = 7;
-    game = std::make_unique<app::GameApp>(options, nullptr, assets.path());
+    assets.write("resources/Levels/Level1.json", kRampTrack);
+    std::ofstream(run.data.path() / "start.txt") << "0.5 press StartButton\n";
+    run.assets = assets.root.path();
+    run.options.scriptPath = (run.data.path() / "start.txt").string();
+    run.options.tracePath = trace.string();
+    run.remake();
   }
   /// The traced events named `name`; ends the run.
   std::vector<Json> events(const std::string& name) {
     game = nullptr;  // closes the trace
-    std::vector<Json> found;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-      Json event = Json::parse(line);
-      if (event["event"] == name) {
-        found.push_back(std::move(event));
-      }
-    }
+    std::vector<Json> found = apptest::traceEvents(trace);
+    std::erase_if(found, [&name](const Json& event) { return event["event"] != name; });
     return found;
   }
 };

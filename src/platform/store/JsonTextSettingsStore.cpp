@@ -1,26 +1,13 @@
 #include "platform/store/JsonTextSettingsStore.h"
 
-#include <ctime>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/store/EntrySeal.h"
+#include "platform/store/StoreFiles.h"
 
 namespace platform {
-
-namespace {
-
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return std::string(text, length);
-}
-
-}  // namespace
 
 std::string settingsText(const std::vector<std::pair<std::string, std::int32_t>>& entries) {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
@@ -62,7 +49,7 @@ void JsonTextSettingsStore::load() {
   if (loadText(text, damage)) {
     return;
   }
-  const std::string suffix = ".damaged-" + utcStamp();
+  const std::string suffix = store_files::damagedSuffix();
   std::string keepError;
   if (slot_->keepAside(text, suffix, keepError)) {
     report("the settings in " + slot_->describe() + " cannot be read (" + damage +

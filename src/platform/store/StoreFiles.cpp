@@ -12,15 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return std::string(text, length);
-}
-
 bool setIsFree(const fs::path& main) {
   if (occupied(main)) {
     return false;
@@ -34,7 +25,7 @@ bool setIsFree(const fs::path& main) {
 }
 
 fs::path freeAsideName(const fs::path& main) {
-  const std::string base = main.string() + ".damaged-" + utcStamp();
+  const std::string base = main.string() + damagedSuffix();
   fs::path path = base;
   // Two damaged stores within one second get numbered names.
   for (int n = 2; !setIsFree(path); ++n) {
@@ -103,6 +94,15 @@ void syncFolder(const fs::path& folder) noexcept {
     static_cast<void>(::fsync(fd));
     ::close(fd);
   }
+}
+
+std::string damagedSuffix() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return ".damaged-" + std::string(text, length);
 }
 
 }  // namespace platform::store_files

@@ -17,6 +17,9 @@ inline constexpr std::array<std::string_view, 2> kSideSuffixes = {"-wal", "-jour
 [[nodiscard]] std::filesystem::path sidePath(const std::filesystem::path& main,
                                              std::string_view suffix);
 
+/// ".damaged-<UTC time>": what a damaged store's files or text are kept under.
+[[nodiscard]] std::string damagedSuffix();
+
 /// Where a damaged set went.
 struct MovedAside {
   std::filesystem::path path;      ///< the main file's new name (also when only side files moved)

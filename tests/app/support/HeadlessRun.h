@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,5 +54,15 @@ struct HeadlessRun {
     return game->runtime().dump();
   }
 };
+
+/// Every event of a finished run's trace, in order.
+inline std::vector<nlohmann::json> traceEvents(const std::filesystem::path& trace) {
+  std::vector<nlohmann::json> events;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    events.push_back(nlohmann::json::parse(line));
+  }
+  return events;
+}
 
 }  // namespace apptest
