@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/RunDifficulty.h"
 #include "game/common/LetterIndex.h"
 #include "game/flow/GameManager.h"
 #include "game/shooting/ShootManager.h"
@@ -101,6 +102,8 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
   double lastTime = 0.0;
   std::int32_t startMoney = 0;
   int startMembers = 0;
+  RunDifficulty difficulty;
+  difficulty.listen(true);
   const auto frames = static_cast<std::int64_t>(std::ceil(limitSeconds / kFrame));
   for (std::int64_t i = 0; i < frames && !game.wantsToQuit(); ++i) {
     game.frame(kFrame);
@@ -128,6 +131,9 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
       outcome.membersLost = std::max(0, startMembers - memberCount(*squad));
       if (!shown(flow->gamePlayUiPanel)) {
         finishedAt = now;
+        difficulty.listen(false);
+      } else {
+        difficulty.observe(*scene, squad->object());
       }
     }
     outcome.moneyEarned = squad->moneyValue - startMoney;
@@ -137,6 +143,9 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
       break;
     }
   }
+  difficulty.listen(false);
+  outcome.squeezes = difficulty.squeezes();
+  outcome.tightestWall = difficulty.tightestWall();
   const double end = finishedAt >= 0.0 ? finishedAt : lastTime;
   outcome.seconds = startedAt >= 0.0 ? end - startedAt : 0.0;
   game.shutdown();
@@ -149,10 +158,15 @@ std::string describe(const LevelOutcome& outcome) {
   }
   const std::string lead =
       outcome.leadLetter < 0 ? "-" : std::to_string(game::letterValue(outcome.leadLetter));
-  char text[128];
-  std::snprintf(text, sizeof text, "%-4s %5.1f s  money %5d  lead %5s  lost %2d",
+  const std::string wall = outcome.tightestWall == RunDifficulty::kNoWall ? " -"
+                           : outcome.tightestWall >= 0 ? "+" + std::to_string(outcome.tightestWall)
+                                                       : std::to_string(outcome.tightestWall);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "%-4s %5.1f s  money %5d  lead %5s  lost %2d  squeezes %2d  wall %s",
                 outcome.won ? "won" : (outcome.failed ? "lost" : "slow"), outcome.seconds,
-                static_cast<int>(outcome.moneyEarned), lead.c_str(), outcome.membersLost);
+                static_cast<int>(outcome.moneyEarned), lead.c_str(), outcome.membersLost,
+                outcome.squeezes, wall.c_str());
   return text;
 }
 

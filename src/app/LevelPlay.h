@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/RunDifficulty.h"
+
 namespace app {
 
 /// How one level went for one player, as `check-levels --play` reports it.
@@ -16,6 +18,12 @@ struct LevelOutcome {
   std::int32_t moneyEarned = 0;
   std::int32_t leadLetter = -1;  ///< the lead's letter index at the finish or the end; -1: none
   int membersLost = 0;
+  /// How hard the track was (RunDifficulty.h): the passages that left the
+  /// squad less than a unit of room, and the margin in letters at the
+  /// tightest wall (`RunDifficulty::kNoWall`: it met none), both before the
+  /// finish line.
+  int squeezes = 0;
+  std::int32_t tightestWall = RunDifficulty::kNoWall;
 };
 
 /// The longest a level is played before it counts as lost: twice the longest
@@ -34,8 +42,10 @@ inline constexpr double kLongestPlay = 150.0;
 /// and 54 for template 0.
 [[nodiscard]] std::int32_t firstLevelOf(std::int32_t templateNumber) noexcept;
 
-/// One player's part of a report line: "won   41.2 s  money   120  lead    64  lost  1";
-/// "slow" when the time ran out before the level ended.
+/// One player's part of a report line:
+/// "won   41.2 s  money   120  lead    64  lost  1  squeezes  7  wall +0";
+/// "slow" when the time ran out before the level ended, "wall  -" when the
+/// squad met no wall.
 [[nodiscard]] std::string describe(const LevelOutcome& outcome);
 
 }  // namespace app

@@ -17,6 +17,9 @@ TEST(LevelPlay, APlayerWhoNeverSteersShootsLevelTwoDownTheMiddleAndIsReportedSo)
   EXPECT_EQ(straight.leadLetter, 0);
   EXPECT_EQ(straight.membersLost, 0);
   EXPECT_EQ(app::describe(straight).rfind("slow", 0), 0u) << app::describe(straight);
+  EXPECT_EQ(straight.squeezes, 0) << "the big blocks beside the middle leave room";
+  EXPECT_NE(app::describe(straight).find("squeezes  0  wall  -"), std::string::npos)
+      << "no wall on this track: " << app::describe(straight);
 
   const app::LevelOutcome bot = app::playLevel(apptest::trackAssets(), 2, true, 12.0);
   ASSERT_TRUE(bot.ran);
@@ -32,10 +35,13 @@ TEST(LevelPlay, LevelThreeIsLostByThePlayerWhoNeverSteersAndNotByTheBot) {
   EXPECT_EQ(straight.leadLetter, -1) << "no lead left";
   EXPECT_NE(app::describe(straight).find("lead     -"), std::string::npos)
       << app::describe(straight);
+  EXPECT_EQ(straight.tightestWall, -3) << "the first wall (16) took a runner of 2";
+  EXPECT_NE(app::describe(straight).find("wall -3"), std::string::npos) << app::describe(straight);
   const app::LevelOutcome bot = app::playLevel(apptest::trackAssets(), 3, true, 12.0);
   EXPECT_FALSE(bot.failed);
   EXPECT_EQ(bot.membersLost, 1);
   EXPECT_EQ(bot.leadLetter, 3) << "three merges: 16";
+  EXPECT_EQ(bot.tightestWall, -3) << "the second wall (8) passed with letters to spare counts less";
 }
 
 TEST(LevelPlay, TemplateZeroIsPlayedAtItsFirstLevel) {

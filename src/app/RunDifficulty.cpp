@@ -1,0 +1,144 @@
+#include "app/RunDifficulty.h"
+
+#include <algorithm>
+
+#include "game/common/Tags.h"
+#include "game/targets/Enemy.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+
+namespace app {
+
+namespace {
+
+using Footprint = RunDifficulty::Footprint;
+
+/// Whether a member that touches the object is knocked out by it.
+bool harmful(const platform::Object& object) {
+  const std::string_view tag = object.tag();
+  if (tag == game::tags::kEnemy) {
+    const auto* enemy = object.getComponent<game::Enemy>();
+    return enemy == nullptr || !enemy->isDead;
+  }
+  return tag == game::tags::kObstacle || tag == game::tags::kHexagon;
+}
+
+/// The footprint of the object's collider, or of the first one below it;
+/// false when it has none that is on.
+bool footprint(const platform::Object& object, Footprint& box) {
+  const platform::Collider* collider = object.getComponent<platform::Collider>();
+  if (collider == nullptr) {
+    collider = object.getComponentInChildren<platform::Collider>();
+  }
+  if (collider == nullptr || !collider->enabled()) {
+    return false;
+  }
+  const platform::Collider::Box local = collider->localBox();
+  const platform::Mat4& world = collider->object().transform().worldMatrix();
+  box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+         std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+  for (int corner = 0; corner < 4; ++corner) {
+    const platform::Vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, 0.0f,
+                              (corner & 2) != 0 ? 0.5f : -0.5f);
+    const glm::vec4 at = world * glm::vec4(local.center + sign * local.size, 1.0f);
+    box.left = std::min(box.left, at.x);
+    box.right = std::max(box.right, at.x);
+    box.back = std::min(box.back, at.z);
+    box.front = std::max(box.front, at.z);
+  }
+  return true;
+}
+
+}  // namespace
+
+RunDifficulty::~RunDifficulty() {
+  listen(false);
+}
+
+void RunDifficulty::listen(bool on) noexcept {
+  if (on && !listening_) {
+    listening_ = platform::addTraceListener(this);
+  } else if (!on && listening_) {
+    platform::removeTraceListener(this);
+    listening_ = false;
+  }
+}
+
+void RunDifficulty::observe(const platform::Scene& scene, const platform::Object& squad) {
+  bool anyMember = false;
+  for (const platform::Object* child : squad.children()) {
+    Footprint member;
+    if (!child->activeInHierarchy() || !footprint(*child, member)) {
+      continue;
+    }
+    if (!anyMember) {
+      body_ = member;
+      anyMember = true;
+      continue;
+    }
+    body_.left = std::min(body_.left, member.left);
+    body_.right = std::max(body_.right, member.right);
+    body_.back = std::min(body_.back, member.back);
+    body_.front = std::max(body_.front, member.front);
+  }
+  if (!anyMember) {
+    squeezed_ = false;
+    return;
+  }
+  leftBound_ = -kTrackHalfWidth;
+  rightBound_ = kTrackHalfWidth;
+  anyAbreast_ = false;
+  for (const platform::Object* root : scene.roots()) {
+    look(*root, squad);
+  }
+  const float room = (rightBound_ - leftBound_) - (body_.right - body_.left);
+  const bool squeezed = anyAbreast_ && room < kSqueezeRoom;
+  if (squeezed) {
+    squeezes_ += squeezed_ ? 0 : 1;
+    narrowest_ = std::min(narrowest_, std::max(room, 0.0f));
+  }
+  squeezed_ = squeezed;
+}
+
+void RunDifficulty::look(const platform::Object& object, const platform::Object& squad) {
+  if (&object == &squad || !object.activeInHierarchy()) {
+    return;
+  }
+  Footprint piece;
+  if (harmful(object) && footprint(object, piece)) {
+    if (piece.front < body_.back || piece.back > body_.front) {
+      return;  // not abreast of the squad; a piece's own parts are the piece
+    }
+    if (piece.right <= body_.left) {
+      leftBound_ = std::max(leftBound_, piece.right);
+      anyAbreast_ = true;
+    } else if (piece.left >= body_.right) {
+      rightBound_ = std::min(rightBound_, piece.left);
+      anyAbreast_ = true;
+    }
+    // Between members, or touching one: not a way past but a knock-out,
+    // counted as a member lost.
+    return;
+  }
+  for (const platform::Object* child : object.children()) {
+    look(*child, squad);
+  }
+}
+
+void RunDifficulty::event(std::string_view name, std::span<const platform::TraceField> fields) {
+  if (name != "checkpointPassed" && name != "checkpointTaken") {
+    return;
+  }
+  std::int64_t wall = 0;
+  std::int64_t biggest = 0;
+  for (const platform::TraceField& field : fields) {
+    if (field.key == "level") {
+      wall = field.i;
+    } else if (field.key == "biggestLetter") {
+      biggest = field.i;
+    }
+  }
+  tightestWall_ = std::min(tightestWall_, static_cast<std::int32_t>(biggest - wall));
+}
+
+}  // namespace app
