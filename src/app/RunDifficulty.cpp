@@ -35,16 +35,18 @@ bool footprint(const platform::Object& object, Footprint& box) {
   }
   const platform::Collider::Box local = collider->localBox();
   const platform::Mat4& world = collider->object().transform().worldMatrix();
-  box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-         std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-  for (int corner = 0; corner < 4; ++corner) {
-    const platform::Vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, 0.0f,
+  constexpr float kFar = std::numeric_limits<float>::max();
+  box = {kFar, -kFar, kFar, -kFar, kFar, -kFar};
+  for (int corner = 0; corner < 8; ++corner) {
+    const platform::Vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 4) != 0 ? 0.5f : -0.5f,
                               (corner & 2) != 0 ? 0.5f : -0.5f);
     const glm::vec4 at = world * glm::vec4(local.center + sign * local.size, 1.0f);
     box.left = std::min(box.left, at.x);
     box.right = std::max(box.right, at.x);
     box.back = std::min(box.back, at.z);
     box.front = std::max(box.front, at.z);
+    box.bottom = std::min(box.bottom, at.y);
+    box.top = std::max(box.top, at.y);
   }
   return true;
 }
@@ -80,6 +82,8 @@ void RunDifficulty::observe(const platform::Scene& scene, const platform::Object
     body_.right = std::max(body_.right, member.right);
     body_.back = std::min(body_.back, member.back);
     body_.front = std::max(body_.front, member.front);
+    body_.bottom = std::min(body_.bottom, member.bottom);
+    body_.top = std::max(body_.top, member.top);
   }
   if (!anyMember) {
     squeezed_ = false;
@@ -106,8 +110,8 @@ void RunDifficulty::look(const platform::Object& object, const platform::Object&
   }
   Footprint piece;
   if (harmful(object) && footprint(object, piece)) {
-    if (piece.front < body_.back || piece.back > body_.front) {
-      return;  // not abreast of the squad; a piece's own parts are the piece
+    if (piece.front < body_.back || piece.back > body_.front || piece.top < body_.bottom) {
+      return;  // not abreast of the squad, or under it in a jump; its parts are the piece
     }
     if (piece.right <= body_.left) {
       leftBound_ = std::max(leftBound_, piece.right);

@@ -24,9 +24,9 @@ namespace app {
 ///   hexagon blocks) abreast of the squad left it less than `kSqueezeRoom`
 ///   units of room sideways, between them or between one and the track's
 ///   edge: each is a place where the squad had to be steered to within half
-///   a unit. What the squad shoots down before it comes abreast, or what
-///   stands with a wide way past it, is no squeeze; a run of frames in a
-///   squeeze counts once.
+///   a unit. What the squad shoots down before it comes abreast, jumps
+///   over, or passes with a wide way beside it is no squeeze; a run of
+///   frames in a squeeze counts once.
 /// - The tightest wall: the smallest margin, in letters, between the squad's
 ///   biggest letter and a checkpoint wall it met; 0 when a wall asked for
 ///   every letter the squad had, below 0 when a wall took a member.
@@ -62,13 +62,14 @@ class RunDifficulty : public platform::TraceSink {
 
   void event(std::string_view name, std::span<const platform::TraceField> fields) override;
 
-  /// The world x and z range of an object's collider, or of the first one
-  /// below it.
+  /// The world box of an object's collider, or of the first one below it.
   struct Footprint {
     float left = 0.0f;
     float right = 0.0f;
     float back = 0.0f;
     float front = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
   };
 
  private:

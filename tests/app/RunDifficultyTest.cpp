@@ -30,6 +30,7 @@ struct Squeezes {
   float squadX;
   std::vector<Piece> pieces;
   int squeezes;
+  float squadHeight = 0.0f;  ///< above the floor: in a ramp's jump
 };
 
 /// Two runners side by side, 0.84 wide and 1 apart, as the game's squad
@@ -59,7 +60,8 @@ int squeezesOf(const Squeezes& track) {
   Object& squad = makeSquad(scene, track.squadX);
   RunDifficulty difficulty;
   for (int frame = 0; frame <= 250; ++frame) {
-    squad.transform().setPosition({track.squadX, 0.0f, 0.1f * static_cast<float>(frame)});
+    squad.transform().setPosition(
+        {track.squadX, track.squadHeight, 0.1f * static_cast<float>(frame)});
     difficulty.observe(scene, squad);
   }
   return difficulty.squeezes();
@@ -95,6 +97,11 @@ TEST(RunDifficulty, CountsThePassagesThatLeaveTheSquadLessThanAUnitOfRoom) {
         {"Obstacle", -2.37f, 16.0f},
         {"Obstacle", 2.37f, 16.0f}},
        2},
+      {"a passage jumped over from a ramp is none",
+       0.0f,
+       {{"Obstacle", -2.37f, 10.0f}, {"Obstacle", 2.37f, 10.0f}},
+       0,
+       2.15f},
       {"a piece that meets the squad head-on is a knock-out, not a way past",
        0.0f,
        {{"Obstacle", 0.0f, 10.0f}},
