@@ -12,16 +12,27 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 add_library(sr::bullet INTERFACE IMPORTED)
 target_link_libraries(sr::bullet INTERFACE PkgConfig::BULLET)
 
+# The window (SDL2), GL and the sound device (OpenAL) are opened at run time
+# by the runs that use them (platform/core/SharedLibrary.h), so that a headless
+# run does not load them and the dozens of libraries they pull in: the game
+# compiles against their headers (sr::sdl2, sr::gles, sr::openal) and links
+# none of them. SDL2::SDL2 and PkgConfig::GLES link them, for bench/bare_window.
 find_package(SDL2 REQUIRED)
+get_target_property(sr_sdl2_include SDL2::SDL2 INTERFACE_INCLUDE_DIRECTORIES)
+add_library(sr::sdl2 INTERFACE IMPORTED)
+target_include_directories(sr::sdl2 SYSTEM INTERFACE ${sr_sdl2_include})
 
 # Sound through plain OpenAL 1.1 (OpenAL Soft on Debian).
 find_package(OpenAL REQUIRED)
+add_library(sr::openal INTERFACE IMPORTED)
+get_filename_component(sr_openal_include ${OPENAL_INCLUDE_DIR} DIRECTORY)  # holds AL/al.h
+target_include_directories(sr::openal SYSTEM INTERFACE ${sr_openal_include})
 
-# OpenGL ES 3.0 through the vendor-neutral dispatch library; SDL makes the
-# context (EGL underneath, loaded by SDL itself). stb_image_write writes PNGs.
+# OpenGL ES 3.0, its functions found through SDL from the context's driver
+# (EGL underneath, loaded by SDL itself). stb_image_write writes PNGs.
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 add_library(sr::gles INTERFACE IMPORTED)
-target_link_libraries(sr::gles INTERFACE PkgConfig::GLES)
+target_include_directories(sr::gles SYSTEM INTERFACE ${GLES_INCLUDE_DIRS})
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
 add_library(sr::stb INTERFACE IMPORTED)
 target_include_directories(sr::stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})

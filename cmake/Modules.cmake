@@ -4,7 +4,7 @@
 # alone (its host and the localStorage settings).
 set(SR_NATIVE_ONLY_SOURCES
   "^src/platform/store/Sqlite(SettingsStore|Memory)\\.cpp$"
-  "^src/platform/render/gl/GlWindow\\.cpp$"
+  "^src/platform/render/gl/(GlWindow|Sdl)\\.cpp$"
   "^src/app/Sdl[^/]*\\.cpp$"
   # Tests that need a fresh process (fork): exit-time order, killed writers.
   "^tests/platform/core/HandleTableTest\\.cpp$"

@@ -27,7 +27,7 @@ add_compile_options(-Os)
 # (SR_NATIVE_ONLY_SOURCES in Modules.cmake); the modules that name these
 # libraries link nothing for them here.
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
-add_library(SDL2::SDL2 INTERFACE IMPORTED)
+add_library(sr::sdl2 INTERFACE IMPORTED)
 
 set(SR_WEB_SOURCES_DIR ${PROJECT_SOURCE_DIR}/build/web-src CACHE PATH
   "Where scripts/install-web-deps.sh unpacks the sources the browser build compiles")
@@ -67,8 +67,8 @@ add_library(sr::gles INTERFACE IMPORTED)
 target_link_options(sr::gles INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 # Sound through emscripten's own OpenAL, on the browser's Web Audio.
-add_library(OpenAL::OpenAL INTERFACE IMPORTED)
-target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
+add_library(sr::openal INTERFACE IMPORTED)
+target_link_options(sr::openal INTERFACE -lopenal)
 
 if(SR_BUILD_TESTS)
   # GoogleTest from the source that Debian's libgtest-dev ships.

@@ -2,9 +2,6 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
-#else
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
 #endif
 
 #include <system_error>
@@ -90,13 +87,14 @@ std::filesystem::path programFolder() {
 #else
 
 std::filesystem::path programFolder() {
-  char* base = SDL_GetBasePath();
-  if (base == nullptr) {
+  // The program's own file, links resolved, as the kernel names it (what
+  // SDL_GetBasePath reads too; asked directly, a headless run needs no SDL).
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.empty()) {
     return {};
   }
-  std::filesystem::path folder(base);
-  SDL_free(base);
-  return folder.lexically_normal();
+  return program.parent_path().lexically_normal();
 }
 
 #endif

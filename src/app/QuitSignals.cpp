@@ -1,10 +1,7 @@
 #include "app/QuitSignals.h"
 
-#if !defined(__EMSCRIPTEN__)
-#include <SDL2/SDL_hints.h>
-#endif
-
 #include <csignal>
+#include <cstdlib>
 
 namespace app::quit_signals {
 
@@ -29,8 +26,11 @@ void onQuitSignal(int signal) {
 void install() {
 #if !defined(__EMSCRIPTEN__)
   // SDL would turn SIGINT and SIGTERM into a quit event, which a headless run
-  // never reads, and would ignore SIGHUP. The browser build has no SDL.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // never reads, and would ignore SIGHUP. Its hint, SDL_HINT_NO_SIGNAL_HANDLERS,
+  // is given through the environment, which SDL reads when it starts: a run
+  // that never opens a window does not load SDL to say it. The browser build
+  // has no SDL.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
 #endif
   struct sigaction action {};
   action.sa_handler = onQuitSignal;

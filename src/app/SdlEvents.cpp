@@ -1,6 +1,6 @@
 #include "app/SdlEvents.h"
 
-#include <SDL2/SDL.h>
+#include "platform/render/gl/Sdl.h"
 
 namespace app {
 

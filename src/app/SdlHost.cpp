@@ -1,6 +1,6 @@
 #include "app/SdlHost.h"
 
-#include <SDL2/SDL.h>
+#include "platform/render/gl/Sdl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +33,10 @@ SdlHost::SdlHost() = default;
 SdlHost::~SdlHost() = default;
 
 bool SdlHost::open(int width, int height, std::string& error) {
+  if (!platform::sdl::open(error)) {
+    error = "cannot open a window: " + error;
+    return false;
+  }
   // A touch is a finger, a click is the mouse; neither pretends to be the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,16 +1,19 @@
 #include "app/SdlRumble.h"
 
-#include <SDL2/SDL.h>
+#include "platform/render/gl/Sdl.h"
 
 #include <algorithm>
+#include <string>
 
 namespace app {
 
 std::unique_ptr<SdlRumble> SdlRumble::open() {
   std::unique_ptr<SdlRumble> rumble(new SdlRumble());
-  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+  // Without SDL there is no window either, and the host says so.
+  if (std::string error; !platform::sdl::open(error) || SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
     return rumble;
   }
+  rumble->started_ = true;
   for (int i = 0; i < SDL_NumHaptics(); ++i) {
     SDL_Haptic* haptic = SDL_HapticOpen(i);
     if (haptic == nullptr) {
@@ -29,7 +32,9 @@ SdlRumble::~SdlRumble() {
   if (haptic_ != nullptr) {
     SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
   }
-  SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  if (started_) {
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  }
 }
 
 void SdlRumble::play(float strength, float seconds) {

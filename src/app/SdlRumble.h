@@ -22,6 +22,7 @@ class SdlRumble final : public platform::Rumble {
  private:
   SdlRumble() = default;
   void* haptic_ = nullptr;  // SDL_Haptic
+  bool started_ = false;    // SDL's haptic subsystem, given back at the end
 };
 
 }  // namespace app

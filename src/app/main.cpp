@@ -73,13 +73,15 @@ int main(int argc, char** argv) {
       platform::report("this build has no window; play the web page ('make serve-web')");
       return 1;
 #else
+      // The host, and with it the window and its GL context, outlives the
+      // game: the game's GL objects go while their context is still there.
+      app::SdlHost host;
       app::GameApp game(options, nullptr, assets);
       // SDL's subsystems start on this thread, one after another.
       game.runtime().useRumble(app::SdlRumble::open());
       // The store, the sounds and the scene need no window: they load while
       // this thread opens one and readies GL, and init waits for them.
       game.initInBackground();
-      app::SdlHost host;
       std::string error;
       if (!host.open(options.windowWidth, options.windowHeight, error)) {
         platform::report(error);

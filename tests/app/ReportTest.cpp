@@ -94,7 +94,7 @@ TEST(ReportsDeathTest, AGlErrorReachesTheHookBeforeTheDebugBuildStops) {
         const platform::ScopedReportSink installed(hook);
         std::string error;
         const auto window = render_test::openOffscreenWindow(64, 64, error);
-        glEnable(0x7fff);  // no such capability: GL_INVALID_ENUM
+        platform::gl::glEnable(0x7fff);  // no such capability: GL_INVALID_ENUM
         platform::gl::checkGl("a test's call");
       },
       "hook heard: GL error 0x0500 in a test's call");

@@ -34,8 +34,18 @@ Tone noise(float at, float seconds, float volume = 1.0f) {
   return tone(Wave::Noise, 1.0f, 1.0f, at, seconds, volume);
 }
 
-void add(platform::Audio& audio, std::string_view name, Mix& mix, float peak, EffectLimits limits) {
-  audio.add(std::string(name), mix.toPcm(peak), limits);
+/// A sound of `seconds` that `fill` writes into a mix, scaled to `peak`:
+/// synthesised only for a backend that plays it (a headless run takes its length).
+void add(platform::Audio& audio, std::string_view name, float seconds, float peak,
+         EffectLimits limits, void (*fill)(Mix&), bool loops = false) {
+  audio.add(
+      std::string(name), Mix::lengthOf(kRate, seconds),
+      [=] {
+        Mix mix(kRate, seconds, loops);
+        fill(mix);
+        return mix.toPcm(peak);
+      },
+      limits);
 }
 
 /// Notes one after another, each `step` seconds, ringing for `ring` seconds.
@@ -56,116 +66,87 @@ void addEffects(platform::Audio& audio) {
   const EffectLimits often{.voices = 3, .minGap = 0.03, .priority = 1};
   const EffectLimits event{.voices = 2, .minGap = 0.0, .priority = 2};
   const EffectLimits jingle{.voices = 1, .minGap = 0.0, .priority = 3};
-  {
-    Mix m(kRate, 0.09f);
+  add(audio, kShot, 0.09f, 0.8f, crowd, [](Mix& m) {
     Tone body = tone(Wave::Square, 1100.0f, 320.0f, 0.0f, 0.08f);
     body.duty = 0.3f;
     m.add(body);
     m.add(noise(0.0f, 0.025f, 0.6f));
     m.lowPass(4500.0f);
-    add(audio, kShot, m, 0.8f, crowd);
-  }
-  {
-    Mix m(kRate, 0.08f);
+  });
+  add(audio, kHit, 0.08f, 0.8f, often, [](Mix& m) {
     m.add(noise(0.0f, 0.05f, 0.8f));
     m.add(tone(Wave::Sine, 260.0f, 120.0f, 0.0f, 0.08f));
     m.lowPass(3000.0f);
-    add(audio, kHit, m, 0.8f, often);
-  }
-  {
-    Mix m(kRate, 0.32f);
+  });
+  add(audio, kBlockBreak, 0.32f, 0.9f, often, [](Mix& m) {
     Tone crunch = noise(0.0f, 0.3f);
     crunch.decayCurve = 3.0f;
     m.add(crunch);
     m.add(tone(Wave::Triangle, 180.0f, 50.0f, 0.0f, 0.25f));
     m.lowPass(2200.0f);
-    add(audio, kBlockBreak, m, 0.9f, often);
-  }
-  {
-    Mix m(kRate, 0.12f);
+  });
+  add(audio, kCoinTick, 0.12f, 0.7f, often, [](Mix& m) {
     m.add(tone(Wave::Square, 1568.0f, 1568.0f, 0.0f, 0.04f, 0.5f));
     m.add(tone(Wave::Sine, 2093.0f, 2093.0f, 0.03f, 0.09f));
     m.lowPass(6000.0f);
-    add(audio, kCoinTick, m, 0.7f, often);
-  }
-  {
-    Mix m(kRate, 0.35f);
+  });
+  add(audio, kMerge, 0.35f, 0.85f, event, [](Mix& m) {
     arpeggio(m, Wave::Triangle, {72, 76, 79, 84}, 0.05f, 0.2f);
     m.add(tone(Wave::Sine, noteHz(84), noteHz(84), 0.15f, 0.2f, 0.5f));
-    add(audio, kMerge, m, 0.85f, event);
-  }
-  {
-    Mix m(kRate, 0.16f);
+  });
+  add(audio, kPunch, 0.16f, 0.9f, event, [](Mix& m) {
     m.add(noise(0.0f, 0.06f, 0.9f));
     Tone thump = tone(Wave::Sine, 160.0f, 45.0f, 0.0f, 0.16f);
     thump.decayCurve = 3.0f;
     m.add(thump);
     m.lowPass(1800.0f);
-    add(audio, kPunch, m, 0.9f, event);
-  }
-  {
-    Mix m(kRate, 0.3f);
+  });
+  add(audio, kKnockOut, 0.3f, 0.85f, event, [](Mix& m) {
     m.add(tone(Wave::Triangle, 420.0f, 90.0f, 0.0f, 0.28f));
     m.add(noise(0.0f, 0.05f, 0.5f));
     m.lowPass(2500.0f);
-    add(audio, kKnockOut, m, 0.85f, event);
-  }
-  {
-    Mix m(kRate, 0.3f);
+  });
+  add(audio, kGateGood, 0.3f, 0.85f, event, [](Mix& m) {
     m.add(tone(Wave::Triangle, noteHz(72), noteHz(84), 0.0f, 0.16f));
     m.add(tone(Wave::Sine, noteHz(84), noteHz(84), 0.12f, 0.18f, 0.8f));
     m.add(tone(Wave::Sine, noteHz(88), noteHz(88), 0.16f, 0.14f, 0.5f));
-    add(audio, kGateGood, m, 0.85f, event);
-  }
-  {
-    Mix m(kRate, 0.32f);
+  });
+  add(audio, kGateBad, 0.32f, 0.8f, event, [](Mix& m) {
     Tone down = tone(Wave::Square, 330.0f, 150.0f, 0.0f, 0.3f);
     down.decayCurve = 1.0f;
     m.add(down);
     m.lowPass(1200.0f);
-    add(audio, kGateBad, m, 0.8f, event);
-  }
-  {
-    Mix m(kRate, 0.32f);
+  });
+  add(audio, kCheckpointPass, 0.32f, 0.85f, event, [](Mix& m) {
     arpeggio(m, Wave::Sine, {79, 86}, 0.08f, 0.24f);
-    add(audio, kCheckpointPass, m, 0.85f, event);
-  }
-  {
-    Mix m(kRate, 0.4f);
+  });
+  add(audio, kCheckpointLoss, 0.4f, 0.85f, event, [](Mix& m) {
     Tone groan = tone(Wave::Saw, 220.0f, 100.0f, 0.0f, 0.38f);
     groan.decayCurve = 1.0f;
     m.add(groan);
     m.lowPass(900.0f);
-    add(audio, kCheckpointLoss, m, 0.85f, event);
-  }
-  {
-    Mix m(kRate, 0.2f);
+  });
+  add(audio, kJump, 0.2f, 0.7f, event, [](Mix& m) {
     Tone up = tone(Wave::Square, 240.0f, 760.0f, 0.0f, 0.19f);
     up.duty = 0.3f;
     up.decayCurve = 1.0f;
     m.add(up);
     m.lowPass(3000.0f);
-    add(audio, kJump, m, 0.7f, event);
-  }
-  {
-    Mix m(kRate, 0.18f);
+  });
+  add(audio, kRingCrack, 0.18f, 0.85f, often, [](Mix& m) {
     m.add(noise(0.0f, 0.12f));
     m.add(tone(Wave::Square, 1900.0f, 700.0f, 0.0f, 0.06f, 0.5f));
     m.add(tone(Wave::Sine, 1400.0f, 1400.0f, 0.02f, 0.16f, 0.4f));
     m.lowPass(5000.0f);
-    add(audio, kRingCrack, m, 0.85f, often);
-  }
-  {
-    Mix m(kRate, 0.22f);
+  });
+  add(audio, kLanding, 0.22f, 0.95f, event, [](Mix& m) {
     m.add(noise(0.0f, 0.14f));
     Tone thud = tone(Wave::Sine, 110.0f, 45.0f, 0.0f, 0.22f);
     thud.decayCurve = 2.5f;
     m.add(thud);
     m.lowPass(700.0f);
-    add(audio, kLanding, m, 0.95f, event);
-  }
-  {
-    Mix m(kRate, 1.2f);
+  });
+  add(audio, kWin, 1.2f, 0.9f, jingle, [](Mix& m) {
     arpeggio(m, Wave::Triangle, {72, 76, 79}, 0.11f, 0.25f);
     Tone last = tone(Wave::Triangle, noteHz(84), noteHz(84), 0.33f, 0.85f);
     last.vibratoHz = 6.0f;
@@ -174,32 +155,27 @@ void addEffects(platform::Audio& audio) {
     m.add(last);
     m.add(tone(Wave::Sine, noteHz(76), noteHz(76), 0.33f, 0.85f, 0.4f));
     m.add(tone(Wave::Sine, noteHz(79), noteHz(79), 0.33f, 0.85f, 0.4f));
-    add(audio, kWin, m, 0.9f, jingle);
-  }
-  {
-    Mix m(kRate, 1.0f);
+  });
+  add(audio, kFail, 1.0f, 0.8f, jingle, [](Mix& m) {
     arpeggio(m, Wave::Square, {67, 64, 60}, 0.18f, 0.22f);
     Tone last = tone(Wave::Square, noteHz(55), noteHz(53), 0.54f, 0.45f);
     last.decayCurve = 1.2f;
     m.add(last);
     m.lowPass(1500.0f);
-    add(audio, kFail, m, 0.8f, jingle);
-  }
-  {
-    Mix m(kRate, 0.06f);
+  });
+  add(audio, kButton, 0.06f, 0.6f, event, [](Mix& m) {
     m.add(tone(Wave::Sine, 1300.0f, 900.0f, 0.0f, 0.05f));
     m.add(noise(0.0f, 0.008f, 0.4f));
-    add(audio, kButton, m, 0.6f, event);
-  }
+  });
 }
+
+constexpr float kBeat = 0.5f;
+constexpr int kBars = 8;
 
 /// Eight bars of C, A minor, F and G twice, a bass on the beats, a soft
 /// arpeggio on the eighths, a hat on the off-beats and a pentatonic tune that
 /// answers itself in the second half.
-void addMusic(platform::Audio& audio) {
-  constexpr float kBeat = 0.5f;
-  constexpr int kBars = 8;
-  Mix m(kRate, kBeat * 4.0f * kBars, true);
+void music(Mix& m) {
   // Root of each bar's chord, and its third and fifth above.
   constexpr std::array<int, kBars> kRoots{48, 45, 41, 43, 48, 45, 41, 43};
   constexpr std::array<std::array<int, 3>, kBars> kChords{{{60, 64, 67},
@@ -247,7 +223,10 @@ void addMusic(platform::Audio& audio) {
     }
   }
   m.lowPass(5000.0f);
-  audio.add(std::string(kMusic), m.toPcm(0.7f));
+}
+
+void addMusic(platform::Audio& audio) {
+  add(audio, kMusic, kBeat * 4.0f * kBars, 0.7f, {}, &music, true);
 }
 
 }  // namespace

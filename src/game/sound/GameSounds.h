@@ -32,7 +32,9 @@ inline constexpr std::string_view kButton = "button";
 /// The music: 16 s at 120 beats a minute, looping without a seam.
 inline constexpr std::string_view kMusic = "music";
 
-/// Synthesises every effect and the music into `audio`.
+/// Adds every effect and the music to `audio`, synthesised there and then
+/// when its backend plays them; a backend that only keeps time (a headless
+/// run) takes their lengths, and nothing is synthesised.
 void addAll(platform::Audio& audio);
 
 }  // namespace sounds

@@ -23,6 +23,23 @@ SoundId Audio::add(std::string name, const Pcm& pcm, EffectLimits limits) {
   return id;
 }
 
+SoundId Audio::add(std::string name, double seconds, const std::function<Pcm()>& make,
+                   EffectLimits limits) {
+  if (const SoundId known = find(name)) {
+    return known;
+  }
+  const SoundId id{static_cast<std::int32_t>(sounds_.size())};
+  if (backend_->playsSamples()) {
+    const Pcm pcm = make();
+    SR_ASSERT(pcm.seconds() == seconds, "a sound is as long as it was said to be");
+    backend_->upload(id.index, pcm);
+  } else {
+    backend_->keepLength(id.index, seconds);
+  }
+  sounds_.push_back({std::move(name), limits});
+  return id;
+}
+
 SoundId Audio::find(std::string_view name) const noexcept {
   for (std::size_t i = 0; i < sounds_.size(); ++i) {
     if (sounds_[i].name == name) {

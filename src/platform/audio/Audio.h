@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ class Audio {
 
   /// Keeps a sound under `name`; a name given twice keeps the first.
   SoundId add(std::string name, const Pcm& pcm, EffectLimits limits = {});
+  /// The same for a sound that is costly to make (synthesised): `make` runs
+  /// only when the backend plays samples; one that only keeps time takes
+  /// `seconds`, which must be the length of what `make` returns.
+  SoundId add(std::string name, double seconds, const std::function<Pcm()>& make,
+              EffectLimits limits = {});
   [[nodiscard]] SoundId find(std::string_view name) const noexcept;
   [[nodiscard]] const std::string& nameOf(SoundId sound) const;
 

@@ -18,6 +18,16 @@ class AudioBackend {
   [[nodiscard]] virtual int voiceCount() const noexcept = 0;
   /// Keeps `pcm` as sound number `sound` (the next number; sounds are never removed).
   virtual void upload(int sound, const Pcm& pcm) = 0;
+  /// Whether the backend plays samples. One that only keeps time (headless
+  /// runs, tests) says no and is given each sound's length instead, so that
+  /// no sound has to be made for it.
+  [[nodiscard]] virtual bool playsSamples() const noexcept { return true; }
+  /// Keeps sound number `sound` as `seconds` of silence; only called when
+  /// `playsSamples` says no.
+  virtual void keepLength(int sound, double seconds) {
+    static_cast<void>(sound);
+    static_cast<void>(seconds);
+  }
   /// Plays `sound` on `voice` from its start, cutting whatever the voice played.
   /// `gain` 0 to 1; `pitch` 1 is the sound's own (0.5 an octave down, and twice as long).
   virtual void start(int voice, int sound, float gain, float pitch, bool loop) = 0;

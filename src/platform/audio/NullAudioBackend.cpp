@@ -8,10 +8,20 @@ namespace platform {
 
 NullAudioBackend::NullAudioBackend(int voices) : voices_(static_cast<std::size_t>(voices)) {}
 
-void NullAudioBackend::upload([[maybe_unused]] int sound, const Pcm& pcm) {
+void NullAudioBackend::upload(int sound, const Pcm& pcm) {
+  keepLength(sound, pcm.seconds());
+}
+
+void NullAudioBackend::keepLength([[maybe_unused]] int sound, double seconds) {
   SR_ASSERT(sound == static_cast<int>(lengths_.size()), "sounds are numbered in upload order");
-  lengths_.push_back(pcm.seconds());
+  lengths_.push_back(seconds);
   starts_.push_back(0);
+}
+
+double NullAudioBackend::lengthOf(int sound) const noexcept {
+  return sound >= 0 && sound < static_cast<int>(lengths_.size())
+             ? lengths_[static_cast<std::size_t>(sound)]
+             : 0.0;
 }
 
 void NullAudioBackend::start(int voice, int sound, float gain, float pitch, bool loop) {

@@ -31,6 +31,8 @@ class NullAudioBackend final : public AudioBackend {
     return static_cast<int>(voices_.size());
   }
   void upload(int sound, const Pcm& pcm) override;
+  [[nodiscard]] bool playsSamples() const noexcept override { return false; }
+  void keepLength(int sound, double seconds) override;
   void start(int voice, int sound, float gain, float pitch, bool loop) override;
   void stop(int voice) override;
   void setGain(int voice, float gain) override;
@@ -40,6 +42,8 @@ class NullAudioBackend final : public AudioBackend {
 
   // What tests look at.
   [[nodiscard]] bool paused() const noexcept { return paused_; }
+  /// How long `sound` plays at its own pitch, in seconds.
+  [[nodiscard]] double lengthOf(int sound) const noexcept;
   /// How often `sound` was started.
   [[nodiscard]] int starts(int sound) const noexcept;
   [[nodiscard]] int totalStarts() const noexcept { return total_; }

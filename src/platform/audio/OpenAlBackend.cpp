@@ -7,8 +7,74 @@
 
 #include "platform/audio/AlsaMessages.h"
 #include "platform/core/Report.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace platform {
+
+namespace {
+
+#if !defined(__EMSCRIPTEN__)
+// OpenAL is opened at run time, by the runs that play sound: a headless run
+// never loads it, nor the sound servers' libraries it pulls in. Each function
+// keeps its own name here, a pointer that `openLibrary` fills, which the calls
+// below reach before OpenAL's own declarations. The browser build links
+// emscripten's OpenAL directly.
+#define SR_AL_FUNCTIONS(X)                          \
+  X(LPALBUFFERDATA, alBufferData)                   \
+  X(LPALDELETEBUFFERS, alDeleteBuffers)             \
+  X(LPALDELETESOURCES, alDeleteSources)             \
+  X(LPALGENBUFFERS, alGenBuffers)                   \
+  X(LPALGENSOURCES, alGenSources)                   \
+  X(LPALGETERROR, alGetError)                       \
+  X(LPALGETSOURCEI, alGetSourcei)                   \
+  X(LPALGETSTRING, alGetString)                     \
+  X(LPALSOURCE3F, alSource3f)                       \
+  X(LPALSOURCEPAUSEV, alSourcePausev)               \
+  X(LPALSOURCEPLAY, alSourcePlay)                   \
+  X(LPALSOURCEPLAYV, alSourcePlayv)                 \
+  X(LPALSOURCESTOP, alSourceStop)                   \
+  X(LPALSOURCESTOPV, alSourceStopv)                 \
+  X(LPALSOURCEF, alSourcef)                         \
+  X(LPALSOURCEI, alSourcei)                         \
+  X(LPALCCLOSEDEVICE, alcCloseDevice)               \
+  X(LPALCCREATECONTEXT, alcCreateContext)           \
+  X(LPALCDESTROYCONTEXT, alcDestroyContext)         \
+  X(LPALCGETSTRING, alcGetString)                   \
+  X(LPALCMAKECONTEXTCURRENT, alcMakeContextCurrent) \
+  X(LPALCOPENDEVICE, alcOpenDevice)
+
+#define SR_AL_POINTER(type, name) type name = nullptr;
+SR_AL_FUNCTIONS(SR_AL_POINTER)
+#undef SR_AL_POINTER
+
+/// The reason OpenAL cannot be used, or empty when it can.
+std::string openOnce() {
+  std::string error;
+  const SharedLibrary library = SharedLibrary::open("libopenal.so.1", error);
+  if (!library) {
+    return "OpenAL is not installed (" + error + ")";
+  }
+  std::string missing;
+#define SR_AL_BIND(type, name) library.bind(name, #name, missing);
+  SR_AL_FUNCTIONS(SR_AL_BIND)
+#undef SR_AL_BIND
+  return missing.empty() ? std::string() : "the installed OpenAL lacks " + missing;
+}
+#endif
+
+/// Opens OpenAL's library once; false with the reason when it cannot be used.
+bool openLibrary(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  static_cast<void>(error);
+  return true;
+#else
+  static const std::string failure = openOnce();
+  error = failure;
+  return failure.empty();
+#endif
+}
+
+}  // namespace
 
 struct OpenAlBackend::Handles {
   ALCdevice* device = nullptr;
@@ -19,6 +85,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(int voices, std::string& erro
   // OpenAL Soft writes its own lines about every device it tries; the game
   // says what matters once. A log level the player set is kept.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+  if (!openLibrary(error)) {
+    return nullptr;
+  }
   auto handles = std::make_unique<Handles>();
   {
     // ALSA's lines about the devices it tried are kept from the terminal;

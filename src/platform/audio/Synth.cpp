@@ -31,10 +31,20 @@ float waveAt(float phase, float duty, std::uint32_t& noise) noexcept {
 
 }  // namespace
 
+namespace {
+
+std::size_t sampleCount(int sampleRate, float seconds) noexcept {
+  return static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate));
+}
+
+}  // namespace
+
 Mix::Mix(int sampleRate, float seconds, bool wrap)
-    : rate_(sampleRate),
-      wrap_(wrap),
-      samples_(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate))) {
+    : rate_(sampleRate), wrap_(wrap), samples_(sampleCount(sampleRate, seconds)) {}
+
+double Mix::lengthOf(int sampleRate, float seconds) noexcept {
+  // As Pcm::seconds counts it.
+  return sampleRate > 0 ? static_cast<double>(sampleCount(sampleRate, seconds)) / sampleRate : 0.0;
 }
 
 void Mix::add(const Tone& tone) {

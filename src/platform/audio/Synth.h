@@ -37,6 +37,9 @@ class Mix {
  public:
   Mix(int sampleRate, float seconds, bool wrap = false);
 
+  /// How long a mix of `seconds` is once it is PCM (whole samples), without making it.
+  [[nodiscard]] static double lengthOf(int sampleRate, float seconds) noexcept;
+
   void add(const Tone& tone);
   /// A one-pole low-pass over the whole mix (softens noise and square waves).
   void lowPass(float cutoffHz);

@@ -90,6 +90,26 @@ TEST(GameSounds, EveryEffectIsShortAndAudibleAndTheMusicLoopsSixteenSeconds) {
   }
 }
 
+TEST(GameSounds, AHeadlessRunKeepsTheLengthsOfTheSoundsADevicePlays) {
+  // Headless runs make no sound: they take each sound's length, which is all
+  // that decides which voices play, and time at start is not spent on synthesis.
+  auto keeper = std::make_unique<Keeper>();
+  Keeper* kept = keeper.get();
+  Audio played(std::move(keeper));
+  sounds::addAll(played);
+  auto null = std::make_unique<NullAudioBackend>(16);
+  NullAudioBackend* timed = null.get();
+  Audio headless(std::move(null));
+  sounds::addAll(headless);
+  ASSERT_EQ(kept->kept.size(), 18u);
+  for (std::size_t i = 0; i < kept->kept.size(); ++i) {
+    const auto index = static_cast<std::int32_t>(i);
+    EXPECT_EQ(headless.nameOf(SoundId{index}), played.nameOf(SoundId{index}));
+    EXPECT_DOUBLE_EQ(timed->lengthOf(index), kept->kept[i].seconds())
+        << played.nameOf(SoundId{index});
+  }
+}
+
 TEST_F(GameSoundsHeard, EveryCueNamesSoundsThatExist) {
   for (const SoundCue& cue : soundCues()) {
     EXPECT_TRUE(audio->find(cue.sound)) << cue.event << " plays " << cue.sound;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioBackend.h"
 
@@ -55,6 +57,43 @@ TEST_F(AudioMixing, AnEffectPlaysOnceWithItsVolumeAndPitchAndFreesItsVoice) {
   EXPECT_EQ(playingCount(hit), 1);
   pass(0.1);  // twice the pitch: done after 0.1 s
   EXPECT_EQ(playingCount(hit), 0);
+}
+
+TEST(AudioSounds, ASoundIsMadeOnlyForABackendThatPlaysSamples) {
+  struct Player final : AudioBackend {
+    std::vector<double> uploaded;
+    [[nodiscard]] int voiceCount() const noexcept override { return 2; }
+    void upload(int, const Pcm& pcm) override { uploaded.push_back(pcm.seconds()); }
+    void start(int, int, float, float, bool) override {}
+    void stop(int) override {}
+    void setGain(int, float) override {}
+    [[nodiscard]] bool playing(int) const override { return false; }
+    void setPaused(bool) override {}
+  };
+  int made = 0;
+  const auto make = [&made] {
+    ++made;
+    return lasting(0.25);
+  };
+  auto player = std::make_unique<Player>();
+  Player* device = player.get();
+  Audio played(std::move(player));
+  EXPECT_EQ(played.add("tune", 0.25, make), SoundId{0});
+  EXPECT_EQ(played.add("tune", 0.25, make), SoundId{0}) << "a name given twice keeps the first";
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(device->uploaded, std::vector<double>{0.25});
+
+  auto null = std::make_unique<NullAudioBackend>(2);
+  NullAudioBackend* timed = null.get();
+  Audio headless(std::move(null));
+  const SoundId tune = headless.add("tune", 0.25, make);
+  EXPECT_EQ(made, 1) << "a backend that only keeps time gets no samples";
+  EXPECT_DOUBLE_EQ(timed->lengthOf(tune.index), 0.25);
+  headless.play(tune);
+  headless.update(0.2);
+  EXPECT_TRUE(timed->playing(1)) << "the effect plays for the length it was given";
+  headless.update(0.1);
+  EXPECT_FALSE(timed->playing(1));
 }
 
 TEST_F(AudioMixing, LimitsDropStartsTooCloseTogetherAndCutTheOldestOfTheSameEffect) {

@@ -72,6 +72,14 @@ TEST(Synth, PcmIsScaledToItsPeakAndTheSameEveryTime) {
       << "silence stays silence";
 }
 
+TEST(Synth, AMixsLengthIsKnownWithoutMakingIt) {
+  // Lengths a float does not hold exactly, as the game's sounds have them.
+  for (const float seconds : {0.09f, 0.32f, 1.2f, 16.0f, 0.0f, -1.0f}) {
+    EXPECT_DOUBLE_EQ(Mix::lengthOf(22050, seconds), Mix(22050, seconds).toPcm().seconds())
+        << seconds << " s";
+  }
+}
+
 TEST(Synth, NoteNumbersAreEqualTemperedFromA440) {
   EXPECT_FLOAT_EQ(noteHz(69), 440.0f);
   EXPECT_NEAR(noteHz(60), 261.63f, 0.01f);

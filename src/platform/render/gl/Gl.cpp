@@ -7,6 +7,25 @@
 
 namespace platform::gl {
 
+bool loadGl([[maybe_unused]] void* (*lookup)(const char* name), std::string& error) {
+#if !defined(__EMSCRIPTEN__)
+  std::string missing;
+#define SR_GL_FIND(type, name)                       \
+  name = reinterpret_cast<type>(lookup(#name));      \
+  if (name == nullptr) {                             \
+    missing += missing.empty() ? #name : ", " #name; \
+  }
+  SR_GL_FUNCTIONS(SR_GL_FIND)
+#undef SR_GL_FIND
+  if (!missing.empty()) {
+    error = "the GL driver lacks " + missing;
+    return false;
+  }
+#endif
+  error.clear();
+  return true;
+}
+
 void checkGl([[maybe_unused]] const char* where) noexcept {
 #ifndef NDEBUG
   const GLenum error = glGetError();

@@ -36,7 +36,8 @@ class GlRenderBackend final : public RenderBackend {
     std::string fontAtlasPath{};
   };
 
-  /// Needs a current OpenGL ES 3.0 context (a GlWindow); reads the font's
+  /// Needs a current OpenGL ES 3.0 context (a GlWindow), which must outlive
+  /// the backend: GL's functions are the context's driver's; reads the font's
   /// atlas, or bakes it. Null with the reason in `error` when a shader file is missing or
   /// does not compile, or the font is missing or unreadable.
   [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(const Settings& settings,

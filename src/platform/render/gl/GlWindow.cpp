@@ -1,6 +1,6 @@
 #include "platform/render/gl/GlWindow.h"
 
-#include <SDL2/SDL.h>
+#include "platform/render/gl/Sdl.h"
 
 #include "platform/render/gl/Gl.h"
 
@@ -30,6 +30,10 @@ void requestContext(int samples) {
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::open(const GlWindowSettings& settings, std::string& error) {
+  if (!sdl::open(error)) {
+    error = "cannot open a window: " + error;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = "cannot start video (" + sdlError() +
             "): no display, and no offscreen driver either; set SDL_VIDEODRIVER=offscreen "
@@ -72,6 +76,11 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowSettings& settings, std::
   }
   if (window->context_ == nullptr) {
     return nullptr;  // the destructor gives the video system back
+  }
+  if (std::string missing; !loadGl(SDL_GL_GetProcAddress, missing)) {
+    error =
+        "cannot draw on the '" + std::string(window->videoDriver()) + "' video driver: " + missing;
+    return nullptr;
   }
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
