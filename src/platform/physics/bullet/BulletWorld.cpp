@@ -21,6 +21,13 @@ constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kShapeTolerance = 1e-6f;
 /// Bullet's collision margin, shrunk for small boxes so that it stays inside them.
 constexpr float kMaxMargin = 0.04f;
+/// Contact manifolds and collision algorithms Bullet keeps in pools: the
+/// busiest level holds at most about 70 manifolds and 90 algorithms at once
+/// (a compound's children count), the busy stretch of bench_physics 110 of
+/// each. Bullet's default of 4096 each is some 4 MiB that it
+/// writes through when a world is made, a fifth of a headless run's start
+/// and again at every level; beyond the pool it takes memory from the heap.
+constexpr int kPooledPairs = 512;
 
 int filterBits(std::uint32_t bits) noexcept {
   return static_cast<int>(bits);
@@ -91,12 +98,19 @@ void eraseOne(std::vector<T*>& list, T* item) {
   }
 }
 
+std::unique_ptr<btDefaultCollisionConfiguration> makeConfiguration() {
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+  return std::make_unique<btDefaultCollisionConfiguration>(pools);
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld(Scene& scene)
     : scene_(scene),
       gravity_(0.0f, PhysicsWorld::kDefaultGravity, 0.0f),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(makeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(makeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
