@@ -21,6 +21,19 @@
 #include "platform/render/gl/GlRenderBackend.h"
 #endif
 
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+/// The leak checker reads what is still held when the program ends.
+constexpr bool kTearDownAtQuit = true;
+#else
+constexpr bool kTearDownAtQuit = false;
+#endif
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
   // Every message of the game and the platform goes to the terminal.
   app::TerminalReport terminal;
@@ -96,7 +109,17 @@ int main(int argc, char** argv) {
         return 1;
       }
       game.replaceBackend(std::move(backend));
-      return host.run(game);
+      const int code = host.run(game);
+      if (!kTearDownAtQuit) {
+        // The run ended with the app's shutdown, which saved the progress:
+        // the system takes back the memory, the GL context, the window and
+        // the sound device at once, where taking the scene, GL's driver and
+        // SDL apart one by one would take longer than the whole quit of a
+        // bare SDL program.
+        std::fflush(nullptr);
+        std::_Exit(code);
+      }
+      return code;
 #endif
     }
   }
