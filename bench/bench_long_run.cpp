@@ -18,6 +18,7 @@
 #include "app/GameApp.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Scene.h"
+#include "platform/data/SceneManager.h"
 
 namespace {
 
@@ -58,11 +59,12 @@ void BM_LongRun(benchmark::State& state) {
       return;
     }
     for (int level = 1; level <= levels; ++level) {
-      const platform::Scene* scene = game.runtime().scene();
-      for (double t = 0.0; t < kLevelSeconds && game.runtime().scene() == scene; t += kFrame) {
+      const std::uint64_t load = game.runtime().scenes().loads();
+      for (double t = 0.0; t < kLevelSeconds && game.runtime().scenes().loads() == load;
+           t += kFrame) {
         game.frame(kFrame);
       }
-      if (game.runtime().scene() == scene) {
+      if (game.runtime().scenes().loads() == load) {
         game.runtime().store().setInt("level", level + 1);
         game.runtime().scenes().load(0);
       }

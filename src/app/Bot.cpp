@@ -155,10 +155,10 @@ float bulletReach(const game::PlayerController& squad) {
 
 }  // namespace
 
-void Bot::play(const platform::Scene& current, const platform::Screen& screen,
+void Bot::play(const platform::Scene& current, std::uint64_t load, const platform::Screen& screen,
                const Deliver& deliver) {
-  if (&current != seen_) {
-    seen_ = &current;
+  if (load != seenLoad_) {
+    seenLoad_ = load;
     loadedAt_ = current.clock().time();
     shopped_ = false;
     fingerDown_ = false;  // a new scene starts with a fresh pointer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -42,8 +43,10 @@ class Bot {
   explicit Bot(Settings settings) : settings_(settings) {}
 
   /// Plays one frame of `current`, whose clock is at the frame about to run,
-  /// on a screen of the given size.
-  void play(const platform::Scene& current, const platform::Screen& screen, const Deliver& deliver);
+  /// on a screen of the given size. `load` counts the scene loads (the scene
+  /// manager's), so that the bot sees each one.
+  void play(const platform::Scene& current, std::uint64_t load, const platform::Screen& screen,
+            const Deliver& deliver);
 
  private:
   void pressButtons(const Deliver& deliver);
@@ -52,7 +55,7 @@ class Bot {
   void lift(const platform::Screen& screen, const Deliver& deliver);
 
   Settings settings_;
-  const platform::Scene* seen_ = nullptr;  ///< the scene the bot last saw load
+  std::uint64_t seenLoad_ = 0;  ///< the scene load the bot last saw begin; 0: none
   double loadedAt_ = 0.0;
   bool shopped_ = false;  ///< the buy buttons were pressed in this scene
   bool fingerDown_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Report.h"
 #include "platform/data/BoundedFile.h"
+#include "platform/data/SceneManager.h"
 
 namespace app {
 
@@ -70,7 +71,7 @@ void GameApp::feedScriptedInput() {
     }
   }
   if (runtime_.options().autoplay) {
-    bot_.play(*current, runtime_.input().screen(), door);
+    bot_.play(*current, runtime_.scenes().loads(), runtime_.input().screen(), door);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "game/shooting/ShootManager.h"
 #include "game/squad/PlayerController.h"
 #include "platform/core/Report.h"
+#include "platform/data/SceneManager.h"
 
 namespace app {
 
@@ -97,6 +98,7 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
   }
   outcome.ran = true;
   const platform::Scene* scene = game.runtime().scene();
+  const std::uint64_t load = game.runtime().scenes().loads();
   double startedAt = -1.0;
   double finishedAt = -1.0;
   double lastTime = 0.0;
@@ -107,7 +109,7 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
   const auto frames = static_cast<std::int64_t>(std::ceil(limitSeconds / kFrame));
   for (std::int64_t i = 0; i < frames && !game.wantsToQuit(); ++i) {
     game.frame(kFrame);
-    if (game.runtime().scene() != scene) {
+    if (game.runtime().scenes().loads() != load) {
       break;  // a reload: the bot pressed on after the end it was not told of
     }
     const game::GameManager* flow = game::GameManager::instance.get();

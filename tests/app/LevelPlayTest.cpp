@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/support/HeadlessRun.h"
 
 namespace {
@@ -42,6 +44,39 @@ TEST(LevelPlay, LevelThreeIsLostByThePlayerWhoNeverSteersAndNotByTheBot) {
   EXPECT_EQ(bot.membersLost, 1);
   EXPECT_EQ(bot.leadLetter, 3) << "three merges: 16";
   EXPECT_EQ(bot.tightestWall, -3) << "the second wall (8) passed with letters to spare counts less";
+}
+
+/// Every event the bot's play of `level` of the shipped levels traces in its
+/// first `seconds`, with its game time and fields, one a line.
+std::string tracedPlay(std::int32_t level, double seconds) {
+  apptest::HeadlessRun run({{"level", level}});
+  const std::filesystem::path trace = run.data.path() / "trace.jsonl";
+  run.assets = apptest::kAssets;
+  run.options.autoplay = true;
+  run.options.tracePath = trace.string();
+  run.remake();
+  static_cast<void>(run.play(seconds));
+  run.game = nullptr;  // closes the trace
+  std::string played;
+  for (const auto& event : apptest::traceEvents(trace)) {
+    played += event.dump() + "\n";
+  }
+  return played;
+}
+
+TEST(LevelPlay, ALevelPlaysTheSameWhateverThisProcessLoadedBefore) {
+  // Level 13 was lost after the levels before it in one process and won
+  // alone: the contacts of a physics step came in the order of the handle
+  // slots that the earlier scenes had freed. At 25.7 s two members touch a
+  // loose shooter in one step: played alone it merged, after levels 7 and 8
+  // had loaded it was punched away.
+  const std::string alone = tracedPlay(13, 27.0);
+  for (const std::int32_t before : {7, 8}) {
+    static_cast<void>(app::playLevel(apptest::kAssets, before, true, 1.0));
+  }
+  const std::string after = tracedPlay(13, 27.0);
+  ASSERT_NE(alone.find("\"event\":\"merge\""), std::string::npos) << alone;
+  EXPECT_TRUE(alone == after) << "level 13 alone:\n" << alone << "after levels 7 and 8:\n" << after;
 }
 
 TEST(LevelPlay, TemplateZeroIsPlayedAtItsFirstLevel) {

@@ -45,7 +45,11 @@ void HandleTable::remove(Handle handle) {
   --live_;
 }
 
-SceneEntity::SceneEntity() : handle_(HandleTable::instance().add(this)) {}
+namespace {
+std::uint64_t entitiesMade = 0;
+}  // namespace
+
+SceneEntity::SceneEntity() : handle_(HandleTable::instance().add(this)), serial_(entitiesMade++) {}
 
 SceneEntity::~SceneEntity() {
   HandleTable::instance().remove(handle_);

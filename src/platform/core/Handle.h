@@ -56,12 +56,18 @@ class SceneEntity {
   virtual ~SceneEntity();
 
   [[nodiscard]] Handle handle() const noexcept { return handle_; }
+  /// How many entities the process made before this one. Entities made by a
+  /// scene load come in the order of its making, whatever ran before it, so
+  /// this orders them the same in every run; a handle's slot, reused from
+  /// whatever was freed last, does not.
+  [[nodiscard]] std::uint64_t creationNumber() const noexcept { return serial_; }
 
  protected:
   SceneEntity();
 
  private:
   Handle handle_;
+  std::uint64_t serial_;
 };
 
 }  // namespace platform

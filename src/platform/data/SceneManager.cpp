@@ -60,16 +60,14 @@ LoadReport SceneManager::load(int number) {
         resources_.setLayerNames(previousNames);
       } else {
         // The old scene goes first, so that its objects' last calls come before
-        // the new scene's first ones. The new one is made (empty) while the old
-        // one still stands, so it never takes the old one's address: whatever
-        // tells scenes apart by address sees every load, on every allocator.
+        // the new scene's first ones and its memory is free for the new one.
         Clock clock;
         if (current_ != nullptr) {
           clock.continueFrom(current_->clock());
         }
-        auto next = std::make_unique<Scene>();
         current_.reset();
-        current_ = std::move(next);
+        current_ = std::make_unique<Scene>();
+        ++loads_;
         // Code in the scene asks for loads and templates through these.
         current_->provide(*this);
         current_->provide(resources_);

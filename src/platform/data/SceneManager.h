@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -54,6 +55,9 @@ class SceneManager {
   [[nodiscard]] Scene* current() const noexcept { return current_.get(); }
   /// The number of the current scene, or -1 before the first load.
   [[nodiscard]] int currentNumber() const noexcept { return currentNumber_; }
+  /// How many scenes this manager has put in place: what tells one scene
+  /// load from the next (a new scene may well take the old one's address).
+  [[nodiscard]] std::uint64_t loads() const noexcept { return loads_; }
   [[nodiscard]] Resources& resources() const noexcept { return resources_; }
   [[nodiscard]] FrameLoop& frameLoop() noexcept { return loop_; }
 
@@ -67,6 +71,7 @@ class SceneManager {
   std::function<void(const LoadReport&)> report_;
   std::unique_ptr<Scene> current_;
   int currentNumber_ = -1;
+  std::uint64_t loads_ = 0;
   std::optional<int> requested_;
   bool inFrame_ = false;
   FrameLoop loop_;

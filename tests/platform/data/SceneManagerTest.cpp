@@ -63,9 +63,9 @@ TEST_F(Scenes, ReloadingSceneZeroDuringAFrameHappensAtItsEndAndContinuesTheClock
     manager.runFrame(0.5);
   }
   EXPECT_TRUE(game);
-  const Scene* old = manager.current();
+  EXPECT_EQ(manager.loads(), 1u);
   manager.runFrame(0.5);  // the reloader asks in this frame
-  EXPECT_NE(manager.current(), old) << "a new scene never takes its predecessor's address";
+  EXPECT_EQ(manager.loads(), 2u) << "the reload counts as a load of its own";
   EXPECT_EQ(Reloader::lateCallsAfterRequest, 1) << "the frame runs to its end first";
   EXPECT_FALSE(game) << "the old scene is gone";
   EXPECT_FALSE(manager.loadRequested());
@@ -91,6 +91,7 @@ TEST_F(Scenes, ABrokenSceneNeverReplacesTheCurrentOne) {
   EXPECT_TRUE(player);
   EXPECT_EQ(manager.currentNumber(), 2);
   EXPECT_EQ(setups, 1) << "no scene was even made for the broken file";
+  EXPECT_EQ(manager.loads(), 1u) << "a failed load is no load";
   ASSERT_EQ(reports.size(), 1u);
 
   manager.requestLoad(7);

@@ -15,9 +15,11 @@ namespace platform::physics_detail {
 
 namespace {
 
+/// Pairs are sorted, and each pair's sides delivered, by the order in which
+/// their colliders were made: the same in every play of a scene load, as
+/// handle slots (reused from whatever the process freed last) are not.
 std::uint64_t keyOf(const Collider& collider) noexcept {
-  const Handle handle = collider.handle();
-  return (static_cast<std::uint64_t>(handle.index) << 32u) | handle.generation;
+  return collider.creationNumber();
 }
 
 bool destroyingInChain(const Object& object) noexcept {

@@ -22,7 +22,7 @@ namespace platform::physics_detail {
 struct ColliderRecord;
 
 /// Tracks which pairs of colliders touch from one step to the next. A pair is
-/// named by the two colliders' handles, so a body rebuilt inside Bullet or a
+/// named by the two colliders' creation numbers, so a body rebuilt inside Bullet or a
 /// collider moved to another body keeps its contacts.
 class ContactTracker {
  public:
