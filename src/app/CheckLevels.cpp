@@ -47,7 +47,7 @@ std::set<std::string> askedFor() {
 /// Plays every template the game asks for that is in the folder, in number
 /// order; false when the bot loses one.
 bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::string>& found, int only,
-              std::ostream& report) {
+              int replay, std::ostream& report) {
   bool allWon = true;
   int botWins = 0;
   int straightWins = 0;
@@ -57,13 +57,13 @@ bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::strin
     if (!found.contains(path) || (only >= 0 && number != only)) {
       continue;
     }
-    const LevelOutcome bot = playLevel(assetsRoot, number, true);
-    const LevelOutcome straight = playLevel(assetsRoot, number, false);
+    const LevelOutcome bot = playLevel(assetsRoot, number, true, kLongestPlay, replay);
+    const LevelOutcome straight = playLevel(assetsRoot, number, false, kLongestPlay, replay);
     ++played;
     botWins += bot.won ? 1 : 0;
     straightWins += straight.won ? 1 : 0;
     allWon = allWon && bot.won;
-    report << (bot.won ? "play  " : "LOST  ") << path << " (level " << firstLevelOf(number)
+    report << (bot.won ? "play  " : "LOST  ") << path << " (level " << levelOf(number, replay)
            << ")\n      bot:      " << describe(bot) << "\n      straight: " << describe(straight)
            << "\n";
   }
@@ -93,7 +93,7 @@ int checkLevels(const std::filesystem::path& assetsRoot, std::ostream& report,
            << " to play\n";
     return 1;
   }
-  return playEach(assetsRoot, found, check.onlyTemplate, report) ? 0 : 1;
+  return playEach(assetsRoot, found, check.onlyTemplate, check.replay, report) ? 0 : 1;
 }
 
 namespace {

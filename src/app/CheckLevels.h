@@ -20,6 +20,7 @@ inline constexpr bool kShippedLevelsComplete = true;
 struct LevelCheck {
   bool play = false;      ///< --play: and play each template
   int onlyTemplate = -1;  ///< --template N: play only this one (-1: all)
+  int replay = 0;         ///< --replay K: play each at its K-th replay's level (LevelPlay.h)
   bool complete = false;  ///< a missing template or a level's length is a fault
 };
 

@@ -9,6 +9,9 @@ namespace app {
 
 namespace {
 
+/// check-levels --replay: up to the replay whose level numbers near 1000.
+constexpr long long kMostReplays = 36;
+
 /// An argument as messages quote it: a very long one is cut.
 std::string shortened(const std::string& text) {
   constexpr std::size_t kLongest = 80;
@@ -141,6 +144,19 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ++i;
       continue;
     }
+    if (arg == "--replay") {
+      long long number = -1;
+      if (o.command != Options::Command::CheckLevels) {
+        return fail("'--replay' is an option of 'squadrun check-levels --play'");
+      }
+      if (i + 1 >= arguments.size() || !parseInt64(arguments[i + 1], number) || number < 0 ||
+          number > kMostReplays) {
+        return fail("'--replay' needs a replay number from 0 to " + std::to_string(kMostReplays));
+      }
+      o.playReplay = static_cast<int>(number);
+      ++i;
+      continue;
+    }
     if (!takesValue && arg != "--autoplay" && arg != "--autoplay-buys" && arg != "--sound") {
       return fail("unknown option '" + arg + "'");
     }
@@ -241,6 +257,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (o.autoplay && !o.scriptPath.empty()) {
     return fail("'--script' and '--autoplay' both drive the input: choose one");
   }
+  if (o.playReplay > 0 && !o.playLevels) {
+    return fail("'--replay' chooses the level number that '--play' plays at: give both");
+  }
   if (o.playTemplate >= 0 && !o.playLevels) {
     return fail("'--template' chooses the level that '--play' plays: give both");
   }
@@ -265,9 +284,11 @@ usage:
                [--script FILE | --autoplay [--autoplay-buys]]
                [--scene FILE] [--dump FILE|-] [--trace FILE]
                [--screenshot FILE.png] [--sound]
-  squadrun check-levels [--play [--template N]]       validate every level;
-                                                      --play: and play each
-                                                      (or only template N)
+  squadrun check-levels [--play [--template N]        validate every level;
+                         [--replay K]]                --play: and play each
+                                                      (or only template N),
+                                                      --replay: at its level
+                                                      + 27 K
   squadrun level-map N FILE.png                       draw Levels/LevelN from above
   squadrun --help | --version
   (every command also takes --assets DIR)

@@ -40,6 +40,7 @@ struct Options {
   // check-levels only
   bool playLevels = false;  ///< --play: the bot plays every level after the check
   int playTemplate = -1;    ///< check-levels --play --template N: only template N
+  int playReplay = 0;       ///< check-levels --play --replay K: at the K-th replay's level
 
   // sim only
   std::vector<std::pair<std::string, std::int32_t>> sets;  ///< store keys written before the load

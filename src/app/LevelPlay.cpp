@@ -75,8 +75,12 @@ std::int32_t firstLevelOf(std::int32_t templateNumber) noexcept {
   return templateNumber == 0 ? kFirstLevelOfTemplateZero : templateNumber;
 }
 
+std::int32_t levelOf(std::int32_t templateNumber, std::int32_t replay) noexcept {
+  return firstLevelOf(templateNumber) + replay * game::GameManager::kTemplateCount;
+}
+
 LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t templateNumber,
-                       bool steers, double limitSeconds) {
+                       bool steers, double limitSeconds, std::int32_t replay) {
   LevelOutcome outcome;
   PlayFolder folder;
   if (folder.path().empty()) {
@@ -84,7 +88,7 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
                      std::to_string(templateNumber));
     return outcome;
   }
-  const std::int32_t level = firstLevelOf(templateNumber);
+  const std::int32_t level = levelOf(templateNumber, replay);
   Options options;
   options.command = Options::Command::Sim;
   options.dataDir = folder.path().string();

@@ -33,14 +33,21 @@ inline constexpr double kLongestPlay = 150.0;
 /// Plays the level whose template is `templateNumber` from a fresh store, in
 /// a data folder of its own that is removed afterwards: headless, at 1/60 s
 /// frames, with the bot pressing the buttons and, when `steers`, steering.
-/// Stops at the level's end or after `limitSeconds` of game time.
+/// Stops at the level's end or after `limitSeconds` of game time. `replay`
+/// picks the level number (levelOf): its bats and moving gates draw their
+/// timing from it.
 [[nodiscard]] LevelOutcome playLevel(const std::filesystem::path& assetsRoot,
                                      std::int32_t templateNumber, bool steers,
-                                     double limitSeconds = kLongestPlay);
+                                     double limitSeconds = kLongestPlay, std::int32_t replay = 0);
 
 /// The level number that plays a template first: the template's own number,
 /// and 54 for template 0.
 [[nodiscard]] std::int32_t firstLevelOf(std::int32_t templateNumber) noexcept;
+
+/// The level number of a template's `replay`-th replay: its first level plus
+/// `replay` rounds of the 27 levels between two plays of a template (0: the
+/// first play).
+[[nodiscard]] std::int32_t levelOf(std::int32_t templateNumber, std::int32_t replay) noexcept;
 
 /// One player's part of a report line:
 /// "won   41.2 s  money   120  lead    64  lost  1  squeezes  7  wall +0";

@@ -72,9 +72,11 @@ int main(int argc, char** argv) {
       std::printf("squadrun %s\n", SR_VERSION);
       return 0;
     case app::Options::Command::CheckLevels:
-      return app::checkLevels(
-          assets, std::cout,
-          {options.playLevels, options.playTemplate, app::kShippedLevelsComplete});
+      return app::checkLevels(assets, std::cout,
+                              {.play = options.playLevels,
+                               .onlyTemplate = options.playTemplate,
+                               .replay = options.playReplay,
+                               .complete = app::kShippedLevelsComplete});
     case app::Options::Command::LevelMap:
       return app::writeLevelMap(assets, options.mapTemplate, options.mapPath, std::cout);
     case app::Options::Command::Sim:
