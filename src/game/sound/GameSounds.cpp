@@ -37,7 +37,8 @@ Tone noise(float at, float seconds, float volume = 1.0f) {
 /// A sound of `seconds` that `fill` writes into a mix, scaled to `peak`:
 /// synthesised only for a backend that plays it (a headless run takes its length).
 void add(platform::Audio& audio, std::string_view name, float seconds, float peak,
-         EffectLimits limits, void (*fill)(Mix&), bool loops = false) {
+         EffectLimits limits, void (*fill)(Mix&), bool loops = false,
+         platform::Audio::Making when = platform::Audio::Making::Now) {
   audio.add(
       std::string(name), Mix::lengthOf(kRate, seconds),
       [=] {
@@ -45,7 +46,7 @@ void add(platform::Audio& audio, std::string_view name, float seconds, float pea
         fill(mix);
         return mix.toPcm(peak);
       },
-      limits);
+      limits, when);
 }
 
 /// Notes one after another, each `step` seconds, ringing for `ring` seconds.
@@ -226,7 +227,10 @@ void music(Mix& m) {
 }
 
 void addMusic(platform::Audio& audio) {
-  add(audio, kMusic, kBeat * 4.0f * kBars, 0.7f, {}, &music, true);
+  // Three quarters of the synthesis, and nothing plays it before the first
+  // frame: made beside the start, it starts playing once it is made.
+  add(audio, kMusic, kBeat * 4.0f * kBars, 0.7f, {}, &music, true,
+      platform::Audio::Making::InBackground);
 }
 
 }  // namespace

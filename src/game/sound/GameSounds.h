@@ -32,9 +32,10 @@ inline constexpr std::string_view kButton = "button";
 /// The music: 16 s at 120 beats a minute, looping without a seam.
 inline constexpr std::string_view kMusic = "music";
 
-/// Adds every effect and the music to `audio`, synthesised there and then
-/// when its backend plays them; a backend that only keeps time (a headless
-/// run) takes their lengths, and nothing is synthesised.
+/// Adds every effect and the music to `audio`, synthesised when its backend
+/// plays them: the effects there and then, the music beside the start (it
+/// plays from the first frame after it is made). A backend that only keeps
+/// time (a headless run) takes their lengths, and nothing is synthesised.
 void addAll(platform::Audio& audio);
 
 }  // namespace sounds

@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Assert.h"
 
@@ -23,21 +24,54 @@ SoundId Audio::add(std::string name, const Pcm& pcm, EffectLimits limits) {
   return id;
 }
 
-SoundId Audio::add(std::string name, double seconds, const std::function<Pcm()>& make,
-                   EffectLimits limits) {
+SoundId Audio::add(std::string name, double seconds, std::function<Pcm()> make, EffectLimits limits,
+                   Making when) {
   if (const SoundId known = find(name)) {
     return known;
   }
   const SoundId id{static_cast<std::int32_t>(sounds_.size())};
-  if (backend_->playsSamples()) {
-    const Pcm pcm = make();
-    SR_ASSERT(pcm.seconds() == seconds, "a sound is as long as it was said to be");
-    backend_->upload(id.index, pcm);
-  } else {
-    backend_->keepLength(id.index, seconds);
-  }
   sounds_.push_back({std::move(name), limits});
+  if (!backend_->playsSamples()) {
+    backend_->keepLength(id.index, seconds);
+    return id;
+  }
+#if !defined(__EMSCRIPTEN__)
+  if (when == Making::InBackground) {
+    sounds_.back().made = false;
+    beingMade_.push_back({id, std::async(std::launch::async, [make = std::move(make), seconds] {
+                            Pcm pcm = make();
+                            SR_ASSERT(pcm.seconds() == seconds,
+                                      "a sound is as long as it was said to be");
+                            return pcm;
+                          })});
+    return id;
+  }
+#else
+  static_cast<void>(when);
+#endif
+  const Pcm pcm = make();
+  SR_ASSERT(pcm.seconds() == seconds, "a sound is as long as it was said to be");
+  backend_->upload(id.index, pcm);
   return id;
+}
+
+void Audio::keepMade(bool wait) {
+  std::erase_if(beingMade_, [&](BeingMade& being) {
+    if (!wait && being.pcm.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return false;
+    }
+    backend_->upload(being.sound.index, being.pcm.get());
+    sounds_[static_cast<std::size_t>(being.sound.index)].made = true;
+    // Music asked for while it was being made starts now.
+    if (being.sound == music_ && !backend_->playing(kMusicVoice)) {
+      startMusicVoice();
+    }
+    return true;
+  });
+}
+
+void Audio::finishMaking() {
+  keepMade(true);
 }
 
 SoundId Audio::find(std::string_view name) const noexcept {
@@ -95,7 +129,7 @@ void Audio::play(SoundId sound, float volume, float pitch) {
     return;
   }
   Sound& entry = sounds_[static_cast<std::size_t>(sound.index)];
-  if (now_ - entry.lastStart < entry.limits.minGap) {
+  if (!entry.made || now_ - entry.lastStart < entry.limits.minGap) {
     return;
   }
   const int voice = pickVoice(sound, entry.limits);
@@ -123,7 +157,7 @@ void Audio::playMusic(SoundId track, float volume) {
 }
 
 void Audio::startMusicVoice() {
-  if (music_ && musicOn_ && !paused_) {
+  if (music_ && musicOn_ && !paused_ && sounds_[static_cast<std::size_t>(music_.index)].made) {
     backend_->start(kMusicVoice, music_.index, musicVolume_, 1.0f, true);
   }
 }
@@ -171,6 +205,9 @@ void Audio::update(double seconds) {
     now_ += seconds;
   }
   backend_->advance(seconds);
+  if (!beingMade_.empty()) {
+    keepMade(false);
+  }
 }
 
 }  // namespace platform

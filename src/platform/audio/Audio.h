@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,11 +49,24 @@ class Audio {
 
   /// Keeps a sound under `name`; a name given twice keeps the first.
   SoundId add(std::string name, const Pcm& pcm, EffectLimits limits = {});
+  /// When a sound that is costly to make is made.
+  enum class Making : std::uint8_t {
+    Now,
+    /// On a thread of its own, so that the start does not wait for it; the
+    /// sound plays from the first `update` after it is made (a start asked
+    /// for before is dropped; music asked for starts then). Builds without
+    /// threads (the browser's) make it at once.
+    InBackground,
+  };
+
   /// The same for a sound that is costly to make (synthesised): `make` runs
   /// only when the backend plays samples; one that only keeps time takes
-  /// `seconds`, which must be the length of what `make` returns.
-  SoundId add(std::string name, double seconds, const std::function<Pcm()>& make,
-              EffectLimits limits = {});
+  /// `seconds`, which must be the length of what `make` returns. `make` may
+  /// run on another thread: it must touch nothing but what it makes.
+  SoundId add(std::string name, double seconds, std::function<Pcm()> make, EffectLimits limits = {},
+              Making when = Making::Now);
+  /// Waits until every sound made in the background is made and kept.
+  void finishMaking();
   [[nodiscard]] SoundId find(std::string_view name) const noexcept;
   [[nodiscard]] const std::string& nameOf(SoundId sound) const;
 
@@ -86,6 +100,11 @@ class Audio {
     std::string name;
     EffectLimits limits;
     double lastStart = -1.0e9;
+    bool made = true;  // false while it is made in the background
+  };
+  struct BeingMade {
+    SoundId sound;
+    std::future<Pcm> pcm;
   };
   struct Voice {
     SoundId sound;
@@ -94,10 +113,13 @@ class Audio {
 
   [[nodiscard]] int pickVoice(SoundId sound, const EffectLimits& limits) const;
   void startMusicVoice();
+  /// Keeps the background sounds that are made; with `wait`, waits for each.
+  void keepMade(bool wait);
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Sound> sounds_;
-  std::vector<Voice> voices_;  // what each effect voice was last given; [0] unused
+  std::vector<Voice> voices_;         // what each effect voice was last given; [0] unused
+  std::vector<BeingMade> beingMade_;  // waited for when the audio goes
   SoundId music_;
   float musicVolume_ = 1.0f;
   double now_ = 0.0;

@@ -70,6 +70,7 @@ TEST(GameSounds, EveryEffectIsShortAndAudibleAndTheMusicLoopsSixteenSeconds) {
   Keeper* kept = keeper.get();
   Audio audio(std::move(keeper));
   sounds::addAll(audio);
+  audio.finishMaking();
   ASSERT_EQ(kept->kept.size(), 18u);
   for (std::size_t i = 0; i < kept->kept.size(); ++i) {
     const Pcm& pcm = kept->kept[i];
@@ -97,6 +98,7 @@ TEST(GameSounds, AHeadlessRunKeepsTheLengthsOfTheSoundsADevicePlays) {
   Keeper* kept = keeper.get();
   Audio played(std::move(keeper));
   sounds::addAll(played);
+  played.finishMaking();
   auto null = std::make_unique<NullAudioBackend>(16);
   NullAudioBackend* timed = null.get();
   Audio headless(std::move(null));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <future>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -59,34 +61,46 @@ TEST_F(AudioMixing, AnEffectPlaysOnceWithItsVolumeAndPitchAndFreesItsVoice) {
   EXPECT_EQ(playingCount(hit), 0);
 }
 
+/// A device as far as a test can hear it: the sounds it was given and what
+/// each voice was last told to play.
+struct SamplePlayer final : AudioBackend {
+  std::vector<int> uploaded;    // sound numbers, in the order given
+  std::vector<double> seconds;  // their lengths
+  std::array<int, 3> onVoice{-1, -1, -1};
+  [[nodiscard]] int voiceCount() const noexcept override { return 3; }
+  void upload(int sound, const Pcm& pcm) override {
+    uploaded.push_back(sound);
+    seconds.push_back(pcm.seconds());
+  }
+  void start(int voice, int sound, float, float, bool) override {
+    onVoice[static_cast<std::size_t>(voice)] = sound;
+  }
+  void stop(int voice) override { onVoice[static_cast<std::size_t>(voice)] = -1; }
+  void setGain(int, float) override {}
+  [[nodiscard]] bool playing(int voice) const override {
+    return onVoice[static_cast<std::size_t>(voice)] >= 0;
+  }
+  void setPaused(bool) override {}
+};
+
 TEST(AudioSounds, ASoundIsMadeOnlyForABackendThatPlaysSamples) {
-  struct Player final : AudioBackend {
-    std::vector<double> uploaded;
-    [[nodiscard]] int voiceCount() const noexcept override { return 2; }
-    void upload(int, const Pcm& pcm) override { uploaded.push_back(pcm.seconds()); }
-    void start(int, int, float, float, bool) override {}
-    void stop(int) override {}
-    void setGain(int, float) override {}
-    [[nodiscard]] bool playing(int) const override { return false; }
-    void setPaused(bool) override {}
-  };
   int made = 0;
   const auto make = [&made] {
     ++made;
     return lasting(0.25);
   };
-  auto player = std::make_unique<Player>();
-  Player* device = player.get();
+  auto player = std::make_unique<SamplePlayer>();
+  SamplePlayer* device = player.get();
   Audio played(std::move(player));
   EXPECT_EQ(played.add("tune", 0.25, make), SoundId{0});
   EXPECT_EQ(played.add("tune", 0.25, make), SoundId{0}) << "a name given twice keeps the first";
   EXPECT_EQ(made, 1);
-  EXPECT_EQ(device->uploaded, std::vector<double>{0.25});
+  EXPECT_EQ(device->seconds, std::vector<double>{0.25});
 
   auto null = std::make_unique<NullAudioBackend>(2);
   NullAudioBackend* timed = null.get();
   Audio headless(std::move(null));
-  const SoundId tune = headless.add("tune", 0.25, make);
+  const SoundId tune = headless.add("tune", 0.25, make, {}, Audio::Making::InBackground);
   EXPECT_EQ(made, 1) << "a backend that only keeps time gets no samples";
   EXPECT_DOUBLE_EQ(timed->lengthOf(tune.index), 0.25);
   headless.play(tune);
@@ -94,6 +108,42 @@ TEST(AudioSounds, ASoundIsMadeOnlyForABackendThatPlaysSamples) {
   EXPECT_TRUE(timed->playing(1)) << "the effect plays for the length it was given";
   headless.update(0.1);
   EXPECT_FALSE(timed->playing(1));
+}
+
+TEST(AudioSounds, ASoundMadeInTheBackgroundPlaysOnceMadeAndMusicAskedForStartsThen) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "the browser build has no threads: it makes every sound at once";
+#else
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  auto player = std::make_unique<SamplePlayer>();
+  SamplePlayer* device = player.get();
+  Audio audio(std::move(player));
+  const SoundId track = audio.add(
+      "track", 0.5,
+      [released] {
+        released.wait();
+        return lasting(0.5);
+      },
+      {}, Audio::Making::InBackground);
+  const SoundId shot = audio.add("shot", 0.1, [] { return lasting(0.1); });
+  audio.playMusic(track);
+  audio.play(track);
+  audio.update(1.0 / 60.0);
+  EXPECT_EQ(device->uploaded, std::vector<int>{shot.index}) << "the effect made at once is there";
+  EXPECT_EQ(device->onVoice[0], -1) << "no music before it is made";
+  EXPECT_EQ(device->onVoice[1], -1) << "a start of a sound still being made is dropped";
+  audio.play(shot);
+  EXPECT_EQ(device->onVoice[1], shot.index) << "the others play meanwhile";
+
+  release.set_value();
+  audio.finishMaking();
+  EXPECT_EQ(device->uploaded, (std::vector<int>{shot.index, track.index}));
+  EXPECT_EQ(device->seconds.back(), 0.5);
+  EXPECT_EQ(device->onVoice[0], track.index) << "the music asked for starts once made";
+  audio.play(track);
+  EXPECT_EQ(device->onVoice[2], track.index) << "and plays as any sound from then on";
+#endif
 }
 
 TEST_F(AudioMixing, LimitsDropStartsTooCloseTogetherAndCutTheOldestOfTheSameEffect) {
