@@ -33,6 +33,13 @@ set(SR_WEB_EXCEPTED_TESTS
   # A sound device: node has no Web Audio for emscripten's OpenAL.
   OpenAlBackend.PlaysEffectsAndMusicThroughTheDeviceAndPausesThem)
 
+# Tests the sanitizer build leaves to the clang tree, by GoogleTest name. The
+# kill trials play the game some twenty times over, killing it at random
+# moments, to show that SQLite's commits tear no save; under the sanitizers
+# they were the longest tests of the run. The sanitizer build still plays the
+# same saves (SimSaves) and kills a writer in the middle of a flush (StoreCrash).
+set(SR_SANITIZER_EXCEPTED_TESTS GameKillTrial.*)
+
 # sr_keep_platform_sources(VAR): drops from the list VAR the sources that this
 # build (native or browser) does not compile.
 function(sr_keep_platform_sources var)
@@ -110,6 +117,18 @@ function(sr_platform_module name)
   set_property(GLOBAL APPEND PROPERTY SR_MODULE_DEPS "${M_DIR}=${M_DEPS}")
 endfunction()
 
+# sr_build_web_test_quickly(TARGET): a test program of the browser build links
+# at -O1. Its code is compiled as the page's is; the page's -O3 at the link
+# (wasm-opt over the whole program, some 20 CPU-seconds a program) only made a
+# test program slower to build. (At -O0 the test's copies of inline code, JSON
+# parsing among them, would stand in for the game's at the link and run slower.)
+function(sr_build_web_test_quickly target)
+  target_link_options(${target} PRIVATE -O1)
+endfunction()
+
+set(SR_TEST_UNITY_BATCH 4 CACHE STRING
+  "How many test files compile as one unit (0: a whole test program)")
+
 # sr_add_tests(NAME DIR LIBS...): one GoogleTest program per folder of tests.
 function(sr_add_tests name dir)
   if(NOT SR_BUILD_TESTS OR NOT EXISTS ${dir})
@@ -124,13 +143,26 @@ function(sr_add_tests name dir)
     return()
   endif()
   add_executable(test_${name} ${tests})
+  # The files of a test program compile a few at a time as one unit: each one
+  # alone parsed the same GoogleTest, JSON and game headers again, most of the
+  # tests' build time. Names at file scope (in the unnamed namespace too) are
+  # therefore unique within a test folder.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON
+    UNITY_BUILD_BATCH_SIZE ${SR_TEST_UNITY_BATCH})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main sr_warnings)
   target_compile_definitions(test_${name} PRIVATE SR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(filter)
+  set(excepted)
   if(EMSCRIPTEN)
     target_link_libraries(test_${name} PRIVATE sr_node_program)
-    list(JOIN SR_WEB_EXCEPTED_TESTS ":" excepted)
+    sr_build_web_test_quickly(test_${name})
+    set(excepted ${SR_WEB_EXCEPTED_TESTS})
+  elseif(SR_SANITIZE)
+    set(excepted ${SR_SANITIZER_EXCEPTED_TESTS})
+  endif()
+  set(filter)
+  if(excepted)
+    list(JOIN excepted ":" excepted)
     set(filter TEST_FILTER "-${excepted}")
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 ${filter}

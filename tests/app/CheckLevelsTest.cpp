@@ -6,13 +6,14 @@
 #include <sstream>
 
 #include "app/CheckLevels.h"
+#include "app/support/TrackAssets.h"
 #include "platform/store/support/TempFolder.h"
 
-namespace {
+namespace check_levels_test {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-const fs::path kAssets = fs::path(SR_SOURCE_DIR) / "assets";
+using apptest::kAssets;
 
 /// A bare track, the test tracks' Level1, to be bent into a fault.
 Json level1() {
@@ -129,9 +130,9 @@ TEST(CheckLevels, ChecksEveryFileInTheFolderAndSaysWhichTheGameNeverAsksFor) {
   EXPECT_NE(text.find("ok    Levels/Level1\n"), std::string::npos) << text;
 }
 
-}  // namespace
+}  // namespace check_levels_test
 
-namespace placement {
+namespace check_levels_test::placement {
 
 Json piece(const char* prefab, const char* name, double x, double y, double z) {
   return {{"prefab", prefab}, {"name", name}, {"transform", {{"position", {x, y, z}}}}};
@@ -227,4 +228,4 @@ TEST(CheckLevels, NamesAPieceOffTheTrackTwoThatOverlapAndALevelOfAnotherLength) 
   }
 }
 
-}  // namespace placement
+}  // namespace check_levels_test::placement

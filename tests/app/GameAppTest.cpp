@@ -4,12 +4,13 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessHost.h"
+#include "app/support/TrackAssets.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+using apptest::kAssets;
 
 app::Options optionsIn(const store_test::TempFolder& data) {
   app::Options options;

@@ -12,7 +12,7 @@
 #include "app/support/HeadlessRun.h"
 #include "platform/store/support/TempFolder.h"
 
-namespace {
+namespace game_scene_test {
 
 using apptest::HeadlessRun;
 using apptest::kAssets;
@@ -190,4 +190,4 @@ TEST(CheckLevels, ARingWithoutItsLabelOrAnEmptyRingColourListIsNamed) {
   }
 }
 
-}  // namespace
+}  // namespace game_scene_test

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/support/HeadlessRun.h"
 #include "app/support/TrackAssets.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundSettings.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using apptest::kFrame;
 
 /// The game scene headless with the device that plays nothing, as tests and
 /// `squadrun sim` run it.

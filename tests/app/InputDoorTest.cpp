@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/support/HeadlessRun.h"
+#include "app/support/TrackAssets.h"
 #include "platform/store/support/TempFolder.h"
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
-constexpr double kFrame = 1.0 / 60.0;
+using apptest::kAssets;
+using apptest::kFrame;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 

@@ -10,7 +10,7 @@
 
 #include "app/support/HeadlessRun.h"
 
-namespace {
+namespace level1_win_test {
 
 using apptest::HeadlessRun;
 using apptest::kFrame;
@@ -61,4 +61,4 @@ TEST(Level1Win, TheBotWinsLevelOneWithTheFinishRewardAGemAndTheWinPanel) {
   EXPECT_EQ(dump["level"], 2) << "and the bot's next run plays it";
 }
 
-}  // namespace
+}  // namespace level1_win_test

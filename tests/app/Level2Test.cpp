@@ -13,7 +13,7 @@
 #include "app/support/HeadlessRun.h"
 #include "platform/store/support/TempFolder.h"
 
-namespace {
+namespace level2_test {
 
 using apptest::HeadlessRun;
 using apptest::kAssets;
@@ -212,4 +212,4 @@ TEST(Level2, TheLoaderRefusesTargetsThatWouldBreakTheGame) {
   }
 }
 
-}  // namespace
+}  // namespace level2_test

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "app/support/HeadlessRun.h"
+#include "app/support/TrackAssets.h"
 #include "platform/input/Input.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
@@ -12,8 +14,8 @@
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
-constexpr double kFrame = 1.0 / 60.0;
+using apptest::kAssets;
+using apptest::kFrame;
 
 // The showcase run on a 9:19.5 phone with a notch, sent away and brought back.
 class Pause : public ::testing::Test {

@@ -12,13 +12,14 @@
 
 #include "app/QuitSignals.h"
 #include "app/SimCommand.h"
+#include "app/support/TrackAssets.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
 
-namespace {
+namespace quit_signal_test {
 
 namespace fs = std::filesystem;
-const fs::path kAssets = fs::path(SR_SOURCE_DIR) / "assets";
+using apptest::kAssets;
 
 std::string readText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -86,4 +87,4 @@ TEST(QuitSignal, AHeadlessRunEndsAsAQuitWithItsStoreDumpAndTraceWrittenWhole) {
   }
 }
 
-}  // namespace
+}  // namespace quit_signal_test

@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "app/TerminalReport.h"
+#include "app/support/TrackAssets.h"
 #include "platform/core/Report.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/OffscreenWindow.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+using apptest::kAssets;
 
 /// A report hook that keeps what it hears.
 struct HeardReports final : platform::ReportSink {

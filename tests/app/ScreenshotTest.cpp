@@ -12,6 +12,7 @@
 
 #include "app/GameRuntime.h"
 #include "app/SimCommand.h"
+#include "app/support/TrackAssets.h"
 #include "platform/core/Core.h"
 #include "platform/render/SdfFont.h"
 #include "platform/store/support/TempFolder.h"
@@ -21,7 +22,7 @@ namespace {
 using platform::Vec2;
 using platform::Vec4;
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+using apptest::kAssets;
 
 // The opaque colours showcase.json gives its HUD bar (#1b2a4e) and its bottom
 // panel (#283a73), which the screenshot looks for where the anchors put them.

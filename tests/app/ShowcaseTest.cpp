@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/SdlHost.h"
+#include "app/support/TrackAssets.h"
 #include "platform/core/Core.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderComponents.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
+using apptest::kAssets;
 
 // The showcase drawn offscreen, as on a machine without a display.
 TEST(Showcase, AnOffscreenFrameOfItIsWrittenToPng) {

@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "app/InputScript.h"
 #include "app/SimCommand.h"
+#include "app/support/TrackAssets.h"
 #include "platform/store/EntrySeal.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
@@ -18,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kAssets = fs::path(SR_SOURCE_DIR) / "assets";
+using apptest::kAssets;
 
 app::Options simIn(const store_test::TempFolder& data) {
   app::Options options;

@@ -19,7 +19,6 @@
 
 namespace apptest {
 
-inline const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
 inline const std::filesystem::path kScenarios =
     std::filesystem::path(SR_SOURCE_DIR) / "tests/scenarios";
 inline constexpr double kFrame = 1.0 / 60.0;

@@ -14,6 +14,8 @@
 
 namespace apptest {
 
+/// The shipped assets, as the game reads them.
+inline const std::filesystem::path kAssets = std::filesystem::path(SR_SOURCE_DIR) / "assets";
 inline const std::filesystem::path kTrackFixtures =
     std::filesystem::path(SR_SOURCE_DIR) / "tests/app/fixtures/tracks";
 

@@ -5,7 +5,7 @@
 
 #include "game/ui/UpgradeRules.h"
 
-namespace {
+namespace upgrade_rules_test {
 
 using namespace game::upgrades;
 
@@ -84,4 +84,4 @@ TEST(UpgradeRules, WhatABalanceBuys) {
   EXPECT_EQ(letterLevel(kMax), kMax);
 }
 
-}  // namespace
+}  // namespace upgrade_rules_test

@@ -6,7 +6,7 @@
 
 using namespace platform;
 
-namespace {
+namespace particle_emitter_test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -123,4 +123,4 @@ TEST_F(ParticleEmitterTest, ReuseAllocatesNoMoreThanTheFirstBurst) {
   EXPECT_EQ(&emitter.particle(0), storage);
 }
 
-}  // namespace
+}  // namespace particle_emitter_test

@@ -8,7 +8,7 @@
 
 using namespace platform;
 
-namespace {
+namespace text_label_test {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
@@ -121,4 +121,4 @@ TEST_F(TextLabelTest, KnownToSceneDataWithTheFieldsOfEveryText) {
   EXPECT_FLOAT_EQ(fresh.fontSize, 1.0f) << "a world unit, not the interface's 64";
 }
 
-}  // namespace
+}  // namespace text_label_test

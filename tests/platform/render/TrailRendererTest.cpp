@@ -6,7 +6,7 @@
 
 using namespace platform;
 
-namespace {
+namespace trail_renderer_test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -75,4 +75,4 @@ TEST_F(TrailRendererTest, StopsAddingWhenNotEmittingAndFadesAway) {
   EXPECT_EQ(trail.pointCount(), 0u);
 }
 
-}  // namespace
+}  // namespace trail_renderer_test

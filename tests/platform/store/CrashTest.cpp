@@ -16,7 +16,7 @@
 using namespace platform;
 using store_test::TempFolder;
 
-namespace {
+namespace crash_test {
 
 // Every flush writes all of these with one number; a store that holds two
 // numbers at once holds a torn flush.
@@ -203,4 +203,4 @@ TEST(StoreCrash, AKilledWriterLeavesTheLastCompletedFlushOrALaterOneNeverAMix) {
   EXPECT_GT(stored, kills / 2) << "the writers got to flush in most of their lives";
 }
 
-}  // namespace
+}  // namespace crash_test

@@ -11,7 +11,7 @@
 using namespace platform;
 using store_test::TempFolder;
 
-namespace {
+namespace sqlite_settings_store_test {
 
 struct Messages {
   std::vector<std::string> lines;
@@ -167,4 +167,4 @@ TEST(DataFolder, FollowsXdgDataHomeOrFallsBackToHome) {
   }
 }
 
-}  // namespace
+}  // namespace sqlite_settings_store_test

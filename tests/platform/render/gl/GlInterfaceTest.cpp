@@ -15,7 +15,7 @@
 
 using namespace platform;
 
-namespace {
+namespace gl_interface_test {
 
 // A quarter of the reference: one canvas unit is a quarter pixel.
 constexpr int kWidth = 270;
@@ -202,4 +202,4 @@ TEST_F(GlInterface, DrawsWorldLabelsOverWhatTheyStandOnButNotThroughWhatHidesThe
   EXPECT_GT(hidden.x, 0.15f);
 }
 
-}  // namespace
+}  // namespace gl_interface_test
