@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/SimCommand.h"
+#include "app/support/HeadlessRun.h"
 #include "app/support/TrackAssets.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
@@ -80,12 +81,7 @@ pid_t startGame(const fs::path& folder, const Play& play) {
 /// The store after each save the trace reports, the --set values first.
 std::vector<Values> savedStates(const fs::path& trace, const Values& start) {
   std::vector<Values> states = {start};
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    if (!nlohmann::json::accept(line)) {
-      continue;  // the line a kill cut short
-    }
-    const nlohmann::json event = nlohmann::json::parse(line);
+  for (const nlohmann::json& event : apptest::traceEvents(trace, apptest::TraceEnd::killed)) {
     if (event["event"] != "saved") {
       continue;
     }

@@ -42,10 +42,8 @@ struct GateTrack {
   /// The events traced so far but the volleys, in order; ends the run.
   std::vector<nlohmann::json> events() {
     run.game = nullptr;  // closes the trace
-    std::ifstream in(run.options.tracePath);
     std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) {
-      auto event = nlohmann::json::parse(line);
+    for (nlohmann::json& event : apptest::traceEvents(run.options.tracePath)) {
       if (event["event"] != "volley") {
         lines.push_back(std::move(event));
       }

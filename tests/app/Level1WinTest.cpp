@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -35,9 +34,7 @@ TEST(Level1Win, TheBotWinsLevelOneWithTheFinishRewardAGemAndTheWinPanel) {
   std::vector<std::string> order;
   std::vector<std::int64_t> rewardSteps;
   bool counting = false;
-  std::ifstream in(tracePath);
-  for (std::string line; std::getline(in, line);) {
-    const Json event = Json::parse(line);
+  for (const nlohmann::json& event : apptest::traceEvents(tracePath)) {
     const std::string name = event["event"];
     if (name == "finishLineCrossed") {
       EXPECT_EQ(event["reward"], 100);

@@ -39,14 +39,9 @@ struct Level2Run {
     }
   }
   /// Closes the game, and with it the trace, and reads the trace back.
-  std::vector<Json> finish() {
+  std::vector<nlohmann::json> finish() {
     run.game = nullptr;
-    std::vector<Json> events;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) {
-      events.push_back(Json::parse(line));
-    }
-    return events;
+    return apptest::traceEvents(tracePath);
   }
 };
 
@@ -54,14 +49,14 @@ TEST(Level2, ShootingBreaksEveryTargetAfterTheHitsItsValueAsksForAndEachBulletHi
   Level2Run level;
   level.frames(20.0);
   const Json dump = level.run.game->runtime().dump(false);
-  const std::vector<Json> events = level.finish();
+  const std::vector<nlohmann::json> events = level.finish();
 
   std::set<std::pair<std::int64_t, std::int64_t>> shots;
   int hits = 0;
   int broken = 0;
   int bats = 0;
   std::int64_t paid = 0;
-  for (const Json& event : events) {
+  for (const nlohmann::json& event : events) {
     const std::string name = event["event"];
     if (name == "bulletHit") {
       ++hits;
@@ -114,9 +109,9 @@ TEST(Level2, MoneyCountsUpInThreeStepsAndIsStoredOnceAtTheEndOfEachPayout) {
       stored = kept;
     }
   }
-  const std::vector<Json> events = level.finish();
+  const std::vector<nlohmann::json> events = level.finish();
   int payouts = 0;
-  for (const Json& event : events) {
+  for (const nlohmann::json& event : events) {
     payouts += event["event"] == "enemyDied" ? 1 : 0;
   }
   ASSERT_GE(payouts, 4);
@@ -130,7 +125,7 @@ TEST(Level2, TheSameSeedGivesTheSameTrace) {
     Level2Run level;
     level.frames(10.0);
     std::string text;
-    for (const Json& event : level.finish()) {
+    for (const nlohmann::json& event : level.finish()) {
       text += event.dump() + "\n";
     }
     return text;

@@ -31,10 +31,8 @@ struct SquadTrack {
   std::pair<nlohmann::ordered_json, std::vector<Json>> play(double seconds) {
     const auto dump = run.play(seconds);
     run.game = nullptr;  // closes the trace
-    std::ifstream in(run.options.tracePath);
     std::vector<Json> events;
-    for (std::string line; std::getline(in, line);) {
-      Json event = Json::parse(line);
+    for (Json& event : apptest::traceEvents(run.options.tracePath)) {
       if (event["event"] != "volley" && event["event"] != "bulletHit") {
         events.push_back(std::move(event));
       }

@@ -32,10 +32,8 @@ struct ShopRun {
   /// Every trace line with the event `name`, once the run is over.
   std::vector<nlohmann::json> events(const std::string& name) {
     run->game = nullptr;  // closes the trace
-    std::ifstream in(run->options.tracePath);
     std::vector<nlohmann::json> found;
-    for (std::string line; std::getline(in, line);) {
-      auto event = nlohmann::json::parse(line);
+    for (nlohmann::json& event : apptest::traceEvents(run->options.tracePath)) {
       if (event["event"] == name) {
         found.push_back(std::move(event));
       }

@@ -54,11 +54,20 @@ struct HeadlessRun {
   }
 };
 
-/// Every event of a finished run's trace, in order.
-inline std::vector<nlohmann::json> traceEvents(const std::filesystem::path& trace) {
+/// How a trace ended: its run finished, or was killed and may have left its
+/// last line cut short.
+enum class TraceEnd { finished, killed };
+
+/// Every event of a run's trace, in order; of a killed run, without the line
+/// the kill cut short.
+inline std::vector<nlohmann::json> traceEvents(const std::filesystem::path& trace,
+                                               TraceEnd end = TraceEnd::finished) {
   std::vector<nlohmann::json> events;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
+    if (end == TraceEnd::killed && !nlohmann::json::accept(line)) {
+      continue;
+    }
     events.push_back(nlohmann::json::parse(line));
   }
   return events;
