@@ -26,6 +26,7 @@
 #include "game/ui/LevelFillBar.h"
 #include "game/ui/MoneyAmount.h"
 #include "game/ui/PopIn.h"
+#include "game/ui/PopOut.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UpgradeManager.h"
 #include "game/ui/uiAnimation.h"
@@ -59,6 +60,7 @@ void registerGameComponents() {
   registry.add<LevelFillBar>();
   registry.add<MoneyAmount>();
   registry.add<PopIn>();
+  registry.add<PopOut>();
   registry.add<uiAnimation>();
   registry.add<GateParent>();
   registry.add<Gate>();

@@ -4,6 +4,7 @@
 
 #include "game/ui/MoneyAmount.h"
 #include "game/ui/PopIn.h"
+#include "game/ui/PopOut.h"
 #include "game/ui/uiAnimation.h"
 #include "platform/core/Core.h"
 #include "platform/time/FrameLoop.h"
@@ -117,6 +118,34 @@ TEST(PopIn, APieceShownGrowsFromNothingPastItsSizeAndSettlesOnIt) {
     loop.runFrame(scene, kFrame);
   }
   EXPECT_FALSE(sign.activeSelf()) << "then it shrinks away and is switched off";
+}
+
+TEST(PopOut, ShownItShrinksItsTargetToNothingAndSwitchesItOff) {
+  Scene scene;
+  FrameLoop loop;
+  Object& sign = scene.createObject("Sign");
+  sign.transform().setLocalScale({2.0f, 1.0f, 0.5f});
+  Object& away = scene.createObject("SignAway");
+  auto& popOut = away.addComponent<game::PopOut>();
+  popOut.target = sign;
+  popOut.seconds = 0.25f;
+  away.setActive(false);
+  for (int i = 0; i < 32; ++i) {
+    loop.runFrame(scene, kFrame);
+  }
+  EXPECT_EQ(sign.transform().localScale(), Vec3(2.0f, 1.0f, 0.5f)) << "until it is shown";
+  away.setActive(true);
+  loop.runFrame(scene, kFrame);
+  for (int i = 0; i < 64 * 0.2; ++i) {
+    loop.runFrame(scene, kFrame);
+  }
+  EXPECT_TRUE(sign.activeSelf()) << "on its way out";
+  EXPECT_LT(sign.transform().localScale().x, 1.5f);
+  for (int i = 0; i < 64 * 0.1; ++i) {
+    loop.runFrame(scene, kFrame);
+  }
+  EXPECT_FALSE(sign.activeSelf()) << "then switched off";
+  EXPECT_LT(sign.transform().localScale().x, 0.01f) << "at nothing";
 }
 
 }  // namespace
