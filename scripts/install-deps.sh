@@ -11,28 +11,10 @@ packages=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-
+source "$(dirname "$0")/apt-packages.sh"
+mapfile -t missing < <(sr_missing_packages "${packages[@]}")
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
-
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    sudo_cmd=(sudo)
-  else
-    echo "install-deps: missing packages (${missing[*]}) and not root; install them or run with sudo" >&2
-    exit 1
-  fi
-fi
-
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+sr_find_root install-deps "install the missing packages (${missing[*]}) or run with sudo"
+sr_apt_install install-deps "${missing[@]}"

@@ -9,24 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    sudo_cmd=(sudo)
-  else
-    echo "install-web-deps: not root and no sudo; run as root or install sudo" >&2
-    exit 1
-  fi
-fi
-export DEBIAN_FRONTEND=noninteractive
+source scripts/apt-packages.sh
+sr_find_root install-web-deps "run as root or install sudo"
 
 packages=(emscripten brotli chromium dpkg-dev python3-fonttools nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
+mapfile -t missing < <(sr_missing_packages "${packages[@]}")
 # A node from another source (it ships npm itself) serves as well as Debian's.
 if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
   kept=()
@@ -37,10 +24,8 @@ if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
 fi
 updated=0
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "install-web-deps: installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
+  sr_apt_install install-web-deps "${missing[@]}"
   updated=1
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # Bullet's source, from the same archive the machine installs its packages from:
@@ -95,12 +80,12 @@ if [ ! -f "$bullet_dir/src/btBulletDynamicsCommon.h" ]; then
         exit 1
       fi
       echo "install-web-deps: adding source entries ($src_list) made from the machine's apt sources"
-      "${sudo_cmd[@]}" install -m 644 "$tmp" "$src_list"
+      "${sr_sudo[@]}" install -m 644 "$tmp" "$src_list"
       rm -f "$tmp"
       updated=0
     fi
     if [ "$updated" -eq 0 ]; then
-      "${sudo_cmd[@]}" apt-get update -q
+      sr_apt_update
     fi
   fi
   work=$(mktemp -d)
