@@ -1,11 +1,14 @@
 // The long run: the game played by the bot level after level in one process,
 // the scene reloading between levels, as a player on a long train ride would.
-// Each level runs until it ends and the bot presses on, or for kLevelSeconds
-// of game time, after which the run stores the next level number and reloads
-// the scene as the win panel's button does. The figures to read: resident
-// memory after level 50 and after the last level (`rss_at_50_MiB`,
-// `rss_at_end_MiB`) and their difference in percent (`rss_growth_pct`): flat
-// is within 5.
+// Each level is played until the bot wins it and presses on; after a loss the
+// bot retries, as a player does. A level not won in kMostTries tries, or one
+// that outlasts kTrySeconds of game time, is passed over: the run stores the
+// next level number and reloads the scene, and counts it. The figures to
+// read: resident memory after level 50 and after the last level
+// (`rss_at_50_MiB`, `rss_at_end_MiB`) and their difference in percent
+// (`rss_growth_pct`): flat is within 5; the retries the levels took
+// (`retries`) and the levels passed over (`passed_over`): the bot wins
+// throughout when none is.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +26,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kLevelSeconds = 25.0;
+constexpr double kTrySeconds = 150.0;
+constexpr int kMostTries = 8;
 constexpr int kMeasuredFrom = 50;
 
 /// Resident memory now, in MiB (not the peak: the peak cannot fall).
@@ -52,6 +56,8 @@ void BM_LongRun(benchmark::State& state) {
   options.sets = {{"level", 1}};
   double atFifty = 0.0;
   double atEnd = 0.0;
+  int retries = 0;
+  int passedOver = 0;
   for (auto _ : state) {
     app::GameApp game(options, nullptr, SR_SOURCE_DIR "/assets");
     if (!game.init()) {
@@ -59,12 +65,22 @@ void BM_LongRun(benchmark::State& state) {
       return;
     }
     for (int level = 1; level <= levels; ++level) {
-      const std::uint64_t load = game.runtime().scenes().loads();
-      for (double t = 0.0; t < kLevelSeconds && game.runtime().scenes().loads() == load;
-           t += kFrame) {
-        game.frame(kFrame);
+      bool won = false;
+      for (int attempt = 1; attempt <= kMostTries && !won; ++attempt) {
+        // One try: until the scene reloads (the bot pressed next or retry).
+        const std::uint64_t load = game.runtime().scenes().loads();
+        for (double t = 0.0; t < kTrySeconds && game.runtime().scenes().loads() == load;
+             t += kFrame) {
+          game.frame(kFrame);
+        }
+        won = game.runtime().store().getInt("level") > level;
+        if (game.runtime().scenes().loads() == load) {
+          break;  // the try outlasted its time
+        }
+        retries += won ? 0 : 1;
       }
-      if (game.runtime().scenes().loads() == load) {
+      if (!won) {
+        ++passedOver;
         game.runtime().store().setInt("level", level + 1);
         game.runtime().scenes().load(0);
       }
@@ -78,6 +94,8 @@ void BM_LongRun(benchmark::State& state) {
   state.counters["rss_at_50_MiB"] = atFifty;
   state.counters["rss_at_end_MiB"] = atEnd;
   state.counters["rss_growth_pct"] = atFifty > 0.0 ? (atEnd - atFifty) / atFifty * 100.0 : 0.0;
+  state.counters["retries"] = retries;
+  state.counters["passed_over"] = passedOver;
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
 }

@@ -1,7 +1,9 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "game/common/Tags.h"
 #include "game/gates/Gate.h"
@@ -121,22 +123,6 @@ bool kindOf(const platform::Object& object, SeenPiece& piece) {
   return true;
 }
 
-/// Every piece ahead of the squad, walking the scene but not the squad itself.
-void collect(const platform::Object& object, const platform::Object& squad, float front,
-             std::vector<SeenPiece>& out) {
-  if (!object.activeInHierarchy() || &object == &squad) {
-    return;
-  }
-  SeenPiece piece;
-  piece.ahead = object.transform().position().z - front;
-  if (kindOf(object, piece) && sideways(object, piece.left, piece.right)) {
-    out.push_back(piece);
-  }
-  for (const platform::Object* child : object.children()) {
-    collect(*child, squad, front, out);
-  }
-}
-
 /// How far ahead the squad's bullets reach: the flight time times the speed
 /// of the pool's bullets.
 float bulletReach(const game::PlayerController& squad) {
@@ -155,10 +141,62 @@ float bulletReach(const game::PlayerController& squad) {
 
 }  // namespace
 
+/// Every piece ahead of the squad, walking the scene but not the squad itself.
+void Bot::collect(const platform::Object& object, const platform::Object& squad, float front,
+                  float forwardSpeed) {
+  if (!object.activeInHierarchy() || &object == &squad) {
+    return;
+  }
+  SeenPiece piece;
+  piece.ahead = object.transform().position().z - front;
+  if (kindOf(object, piece) && sideways(object, piece.left, piece.right)) {
+    if (piece.sweeps && retry_ > 0) {
+      sweepOf(*object.getComponent<game::Enemy>(), piece, forwardSpeed);
+    }
+    pieces_.push_back(piece);
+  }
+  for (const platform::Object* child : object.children()) {
+    collect(*child, squad, front, forwardSpeed);
+  }
+}
+
+void Bot::sweepOf(const game::Enemy& bat, SeenPiece& piece, float forwardSpeed) {
+  const platform::Object* carrier = bat.movingTransform.get();
+  if (carrier == nullptr || carrier->parent() == nullptr) {
+    return;  // it stays where it is
+  }
+  const float x = carrier->transform().localPosition().x;
+  const std::uint64_t id = bat.creationNumber();
+  auto watched = std::find_if(bats_.begin(), bats_.end(),
+                              [id](const WatchedBat& seen) { return seen.id == id; });
+  if (watched == bats_.end()) {
+    bats_.push_back({id, x, std::fabs(x), 0});
+    watched = bats_.end() - 1;
+  }
+  constexpr float kStill = 1e-4f;
+  watched->heading = x > watched->lastX + kStill ? 1 : (x < watched->lastX - kStill ? -1 : 0);
+  watched->lastX = x;
+  watched->reach = std::max(watched->reach, std::fabs(x));
+
+  const float centre = carrier->parent()->transform().position().x;
+  bot::BatSweep sweep;
+  sweep.centre = centre;
+  sweep.reach = watched->reach;
+  sweep.halfWidth = 0.5f * (piece.right - piece.left);
+  sweep.sweepSeconds = bat.speed;
+  sweep.x = centre + x;
+  sweep.heading = watched->heading;
+  float from = 0.0f;
+  float to = 0.0f;
+  bot::besideBat(piece.ahead, forwardSpeed, from, to);
+  bot::batBand(sweep, from, to, piece.left, piece.right);
+}
+
 void Bot::play(const platform::Scene& current, std::uint64_t load, const platform::Screen& screen,
                const Deliver& deliver) {
   if (load != seenLoad_) {
     seenLoad_ = load;
+    bats_.clear();
     loadedAt_ = current.clock().time();
     shopped_ = false;
     fingerDown_ = false;  // a new scene starts with a fresh pointer
@@ -186,6 +224,9 @@ void Bot::pressButtons(const Deliver& deliver) {
   for (const char* name : {"ResumeButton", "StartButton", "NextButton", "RetryButton"}) {
     press.button = name;
     if (deliver(press)) {
+      // The same level again after a loss: try it otherwise.
+      const std::string_view pressed = name;
+      retry_ = pressed == "RetryButton" ? retry_ + 1 : (pressed == "NextButton" ? 0 : retry_);
       return;
     }
   }
@@ -222,6 +263,7 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
   view.forwardSpeed = mover->verticleSpeed;
   view.range = bulletReach(*squad);
   view.bonusRun = squad->finishLineCrossed;
+  view.retry = retry_;
   float front = std::numeric_limits<float>::lowest();
   members_.clear();
   for (const platform::Object* child : squad->object().children()) {
@@ -252,7 +294,7 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
 
   pieces_.clear();
   for (const platform::Object* root : current.roots()) {
-    collect(*root, squad->object(), front, pieces_);
+    collect(*root, squad->object(), front, view.forwardSpeed);
   }
   const float lane =
       bot::chooseLane(view, pieces_, view.bonusRun ? bot::kBonusLanes : bot::kTrackLanes);

@@ -9,7 +9,12 @@
 #include "platform/input/Screen.h"
 
 namespace platform {
+class Object;
 class Scene;
+}  // namespace platform
+
+namespace game {
+class Enemy;
 }
 
 namespace app {
@@ -30,6 +35,12 @@ namespace app {
 /// bullets cannot clear, keeping the lead. Shooting is the squad's own and
 /// never stops, so what the bot cannot go round it shoots. Everything it does
 /// enters through the app's event door, as a script's input does.
+///
+/// A lost level loads again with the same seed, so the same play would lose
+/// again: on a retry the bot plays otherwise, as a player who lost would. It
+/// watches each bat's sweep and steers by where the bat will be as the squad
+/// passes it, and it leans a little toward some lanes by a draw of its own
+/// per try, which changes its choice wherever lanes are nearly alike.
 class Bot {
  public:
   using Deliver = std::function<bool(const AppEvent& event)>;
@@ -53,6 +64,18 @@ class Bot {
   void steer(const platform::Scene& current, const platform::Screen& screen,
              const Deliver& deliver);
   void lift(const platform::Screen& screen, const Deliver& deliver);
+  void collect(const platform::Object& object, const platform::Object& squad, float front,
+               float forwardSpeed);
+  /// Where a bat will sweep while the squad passes it, from how it has moved.
+  void sweepOf(const game::Enemy& bat, bot::SeenPiece& piece, float forwardSpeed);
+
+  /// A bat the bot keeps an eye on: how it went in the last frame.
+  struct WatchedBat {
+    std::uint64_t id = 0;  ///< its creation number
+    float lastX = 0.0f;    ///< its carrier's local x
+    float reach = 0.0f;    ///< the farthest from its centre it was seen
+    int heading = 0;
+  };
 
   Settings settings_;
   std::uint64_t seenLoad_ = 0;  ///< the scene load the bot last saw begin; 0: none
@@ -64,6 +87,8 @@ class Bot {
   // Kept between frames so that reading the scene allocates once.
   std::vector<bot::SeenPiece> pieces_;
   std::vector<bot::SeenMember> members_;
+  std::vector<WatchedBat> bats_;
+  std::uint32_t retry_ = 0;  ///< losses in a row of the level being played
 };
 
 }  // namespace app

@@ -50,6 +50,37 @@ float reachedX(float laneX, const SquadView& squad, float ahead) noexcept {
   return squad.x + std::clamp(laneX - squad.x, -room, room);
 }
 
+/// How far a bat's carrier has come along a sweep after `part` of its time:
+/// the sweep slows into its end (out-quad).
+float sweptPart(float part) noexcept {
+  const float left = 1.0f - std::clamp(part, 0.0f, 1.0f);
+  return 1.0f - left * left;
+}
+
+/// A guess at a bat's timing is good to about this many seconds.
+constexpr float kBatTimingSlack = 0.12f;
+/// The squad is beside a bat from its front this far before the bat's
+/// middle to its back this far past it.
+constexpr float kBatFrontGap = 0.7f;
+constexpr float kBatBackGap = 1.5f;
+
+/// On a retry, what each lane gains or loses: a fixed draw per lane and try,
+/// up to kRetryLean either way, enough to choose otherwise between lanes of
+/// nearly equal worth but not to run into what the bot sees is harmful.
+constexpr float kRetryLean = 12.0f;
+float retryLean(int lane, std::uint32_t retry) noexcept {
+  if (retry == 0) {
+    return 0.0f;
+  }
+  std::uint32_t h = retry * 0x9e3779b9u ^ static_cast<std::uint32_t>(lane) * 0x85ebca6bu;
+  h ^= h >> 16;
+  h *= 0x7feb352du;
+  h ^= h >> 15;
+  h *= 0x846ca68bu;
+  h ^= h >> 16;
+  return kRetryLean * (static_cast<float>(h % 2001u) / 1000.0f - 1.0f);
+}
+
 float nearness(float ahead) noexcept {
   return 1.0f / (1.0f + std::max(ahead, 0.0f) / kHalfWorthDistance);
 }
@@ -99,6 +130,65 @@ bool anyMemberHasLetter(std::span<const SeenMember> members, std::int32_t letter
 }
 
 }  // namespace
+
+float batX(const BatSweep& bat, float seconds) noexcept {
+  const float sweep = std::max(bat.sweepSeconds, 1e-3f);
+  // The end the carrier heads for (or rests at) and the time left until it
+  // sets off from there.
+  float toward = 1.0f;
+  float untilOff = 0.0f;
+  if (bat.heading != 0) {
+    toward = bat.heading > 0 ? 1.0f : -1.0f;
+    const float start = bat.centre - toward * bat.reach;
+    const float span = 2.0f * toward * bat.reach;
+    const float done = span != 0.0f ? std::clamp((bat.x - start) / span, 0.0f, 1.0f) : 1.0f;
+    // done = 1 - (1 - part)^2, so the part of the sweep's time gone is:
+    const float part = 1.0f - std::sqrt(1.0f - done);
+    const float left = (1.0f - part) * sweep;
+    if (seconds <= left) {
+      return start + span * sweptPart(part + seconds / sweep);
+    }
+    seconds -= left;
+    untilOff = kBatRest;
+  } else {
+    // Resting at the end nearest it, somewhere in its rest.
+    toward = bat.x >= bat.centre ? 1.0f : -1.0f;
+    untilOff = 0.5f * kBatRest;
+  }
+  float at = toward;  // the end it is at, as -1 or +1
+  while (true) {
+    if (seconds <= untilOff) {
+      return bat.centre + at * bat.reach;
+    }
+    seconds -= untilOff;
+    if (seconds <= sweep) {
+      return bat.centre + at * bat.reach - 2.0f * at * bat.reach * sweptPart(seconds / sweep);
+    }
+    seconds -= sweep;
+    at = -at;
+    untilOff = kBatRest;
+  }
+}
+
+void batBand(const BatSweep& bat, float from, float to, float& left, float& right) noexcept {
+  constexpr float kStep = 0.04f;
+  left = std::numeric_limits<float>::max();
+  right = std::numeric_limits<float>::lowest();
+  for (float t = std::max(from, 0.0f);; t += kStep) {
+    const float x = batX(bat, std::min(t, to));
+    left = std::min(left, x - bat.halfWidth);
+    right = std::max(right, x + bat.halfWidth);
+    if (t >= to) {
+      break;
+    }
+  }
+}
+
+void besideBat(float ahead, float forwardSpeed, float& from, float& to) noexcept {
+  const float speed = std::max(forwardSpeed, 1e-3f);
+  from = std::max((ahead - kBatFrontGap) / speed - kBatTimingSlack, 0.0f);
+  to = std::max((ahead + kBatBackGap) / speed + kBatTimingSlack, from);
+}
 
 float pieceWorth(const SeenPiece& piece, const SquadView& squad) noexcept {
   using Kind = SeenPiece::Kind;
@@ -244,24 +334,31 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
                      float lookAhead) noexcept {
   using Kind = SeenPiece::Kind;
   float score = -kMoveCost * std::fabs(laneX - squad.x);
-  // The body runs between its outer members' lines.
-  float from = std::numeric_limits<float>::max();
-  float to = std::numeric_limits<float>::lowest();
+  // On a retry the bot takes more care: it watches the bats (where they will
+  // sweep as it passes), and what is harmful counts until it is past.
+  const bool careful = squad.retry > 0;
+  // The body runs between its outer members' lines, from the player object's x.
+  float inner = std::numeric_limits<float>::max();
+  float outer = std::numeric_limits<float>::lowest();
   for (const SeenMember& member : squad.members) {
-    from = std::min(from, laneX + member.centre());
-    to = std::max(to, laneX + member.centre());
+    inner = std::min(inner, member.centre());
+    outer = std::max(outer, member.centre());
   }
   if (squad.members.empty()) {
-    from = to = laneX;
+    inner = outer = 0.0f;
   }
   for (const SeenPiece& piece : pieces) {
-    if (piece.ahead < 0.0f || piece.ahead > lookAhead) {
+    if (piece.ahead < (careful ? -kAlongside : 0.0f) || piece.ahead > lookAhead) {
       continue;
     }
     float worth = pieceWorth(piece, squad);
+    const float from = laneX + inner;
+    const float to = laneX + outer;
     switch (piece.kind) {
       case Kind::Target:
-        worth = -20.0f;
+        // A bat where it will sweep costs twice what a block does, which the
+        // squad mostly shoots its way through.
+        worth = careful && piece.sweeps ? -40.0f : -20.0f;
         break;
       case Kind::Obstacle:
         worth = -80.0f;
@@ -271,6 +368,9 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
         break;
       default:
         break;
+    }
+    if (piece.ahead < 0.0f && worth >= 0.0f) {
+      continue;  // passing it now: too late to reach
     }
     const float centre = 0.5f * (piece.left + piece.right);
     const bool meets =
@@ -301,8 +401,16 @@ float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
     lowest = highest = 0.5f * (lowest + highest);
   }
   const int count = std::max(lanes.count, 1);
+  // The lane the squad is on leans as the nearest of the lanes does.
+  const auto laneNumber = [&](float x) {
+    if (count == 1 || lanes.right <= lanes.left) {
+      return 0;
+    }
+    const float step = (lanes.right - lanes.left) / static_cast<float>(count - 1);
+    return std::clamp(static_cast<int>(std::lround((x - lanes.left) / step)), 0, count - 1);
+  };
   float best = std::clamp(squad.x, lowest, highest);
-  float bestScore = score(best);
+  float bestScore = score(best) + retryLean(laneNumber(best), squad.retry);
   for (int i = 0; i < count; ++i) {
     const float x = count == 1 ? lanes.left
                                : lanes.left + (lanes.right - lanes.left) * static_cast<float>(i) /
@@ -310,7 +418,7 @@ float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
     if (x < lowest || x > highest) {
       continue;
     }
-    const float here = score(x);
+    const float here = score(x) + retryLean(i, squad.retry);
     const bool nearer = std::fabs(x - squad.x) < std::fabs(best - squad.x);
     if (here > bestScore + 1e-4f || (std::fabs(here - bestScore) <= 1e-4f && nearer)) {
       best = x;

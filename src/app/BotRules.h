@@ -23,12 +23,13 @@ struct SeenPiece {
     Wall,      ///< a checkpoint wall: passable when `number` <= the biggest letter
   };
   Kind kind = Kind::Obstacle;
-  float left = 0.0f;        ///< world x of its left edge (a bat: of its whole sweep)
+  float left = 0.0f;        ///< world x of its left edge
   float right = 0.0f;       ///< world x of its right edge
   float ahead = 0.0f;       ///< world units from the squad's front to the piece, forward
   std::int32_t number = 0;  ///< Shooter: its letter index; Target: its value; Wall: its letter
-  /// A target that sweeps across the track (a bat): where it will be is not
-  /// where it is, so the bot neither counts on shooting it down nor on a gap.
+  /// A target that sweeps across the track (a bat): its left and right are
+  /// where it will sweep while the squad passes it (batBand), and the bot
+  /// does not count on shooting it down.
   bool sweeps = false;
 };
 
@@ -45,6 +46,29 @@ struct SeenMember {
   [[nodiscard]] float centre() const noexcept { return 0.5f * (left + right); }
 };
 
+/// A bat as the bot has watched it sweep: its carrier runs from one end to
+/// the other in `sweepSeconds` (fast at first, slowing into the end), rests
+/// kBatRest at the end and sweeps back.
+struct BatSweep {
+  float centre = 0.0f;      ///< world x halfway between the ends
+  float reach = 0.0f;       ///< from the centre to either end
+  float halfWidth = 0.75f;  ///< half the width of its body
+  float sweepSeconds = 1.5f;
+  float x = 0.0f;   ///< world x of the carrier now
+  int heading = 0;  ///< +1 or -1: sweeping that way; 0: resting at an end
+};
+inline constexpr float kBatRest = 0.1f;
+
+/// Where the bat's carrier will be `seconds` from now.
+[[nodiscard]] float batX(const BatSweep& bat, float seconds) noexcept;
+
+/// The world x range the bat's body covers from `from` to `to` seconds from now.
+void batBand(const BatSweep& bat, float from, float to, float& left, float& right) noexcept;
+
+/// The seconds from now during which the squad, `ahead` units from a bat at
+/// `forwardSpeed`, runs beside it, with room for a late or early guess.
+void besideBat(float ahead, float forwardSpeed, float& from, float& to) noexcept;
+
 /// The squad as the rules need it. The first member is the lead, whose letter
 /// the ring fall at the end of the level counts.
 struct SquadView {
@@ -55,6 +79,10 @@ struct SquadView {
   std::int32_t biggestLetter = 0;
   float forwardSpeed = 6.0f;  ///< units per second the squad runs forward
   float range = 5.6f;         ///< units ahead of a member that its bullets reach
+  /// How many times the level was lost in a row before this try: on a
+  /// retry the bot leans a little toward other lanes, as a player tries
+  /// another line.
+  std::uint32_t retry = 0;
 };
 
 /// Room kept between a member's collider and a harmful piece beside it: the

@@ -21,6 +21,9 @@ namespace {
 
 int checkData(const std::filesystem::path& assetsRoot, std::ostream& report, bool complete);
 
+/// The tries a replay may take: a player retries a lost level.
+constexpr int kReplayTries = 4;
+
 /// The template that GameManager plays when a level's own is missing.
 constexpr std::int32_t kFallbackTemplate = 1;
 
@@ -57,6 +60,24 @@ bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::strin
     if (!found.contains(path) || (only >= 0 && number != only)) {
       continue;
     }
+    if (replay > 0 && levelOf(number, replay) % game::GameManager::kTemplateCount == 0 &&
+        number != 0) {
+      report << "skip  " << path << ": played at level " << number
+             << " only; its replays' levels play Levels/Level0\n";
+      continue;
+    }
+    if (replay > 0) {
+      // A replay counts as won when the bot wins it within a player's few
+      // tries: each try after a loss it plays otherwise (Bot.h).
+      const LevelOutcome bot =
+          playLevel(assetsRoot, number, true, kLongestPlay, replay, kReplayTries);
+      ++played;
+      botWins += bot.won ? 1 : 0;
+      allWon = allWon && bot.won;
+      report << (bot.won ? "play  " : "LOST  ") << path << " (level " << levelOf(number, replay)
+             << ")\n      bot:      " << describe(bot) << "  try " << bot.tries << "\n";
+      continue;
+    }
     const LevelOutcome bot = playLevel(assetsRoot, number, true, kLongestPlay, replay);
     const LevelOutcome straight = playLevel(assetsRoot, number, false, kLongestPlay, replay);
     ++played;
@@ -66,6 +87,11 @@ bool playEach(const std::filesystem::path& assetsRoot, const std::set<std::strin
     report << (bot.won ? "play  " : "LOST  ") << path << " (level " << levelOf(number, replay)
            << ")\n      bot:      " << describe(bot) << "\n      straight: " << describe(straight)
            << "\n";
+  }
+  if (replay > 0) {
+    report << "the bot won " << botWins << " of " << played << " replays within " << kReplayTries
+           << " tries\n";
+    return allWon;
   }
   report << "the bot won " << botWins << " of " << played << " levels, the player who never "
          << "steers " << straightWins << "\n";

@@ -69,40 +69,16 @@ std::int32_t leadLetterOf(const game::PlayerController& squad) {
   return -1;
 }
 
-}  // namespace
-
-std::int32_t firstLevelOf(std::int32_t templateNumber) noexcept {
-  return templateNumber == 0 ? kFirstLevelOfTemplateZero : templateNumber;
-}
-
-std::int32_t levelOf(std::int32_t templateNumber, std::int32_t replay) noexcept {
-  return firstLevelOf(templateNumber) + replay * game::GameManager::kTemplateCount;
-}
-
-LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t templateNumber,
-                       bool steers, double limitSeconds, std::int32_t replay) {
-  LevelOutcome outcome;
-  PlayFolder folder;
-  if (folder.path().empty()) {
-    platform::report("cannot make a folder for the play of Levels/Level" +
-                     std::to_string(templateNumber));
-    return outcome;
-  }
-  const std::int32_t level = levelOf(templateNumber, replay);
-  Options options;
-  options.command = Options::Command::Sim;
-  options.dataDir = folder.path().string();
-  options.sets = {{"level", level}};
-  options.seed = 1;
-  options.autoplay = true;
-  options.autoplaySteers = steers;
-  GameApp game(options, nullptr, assetsRoot);
-  if (!game.init()) {
-    return outcome;
-  }
-  outcome.ran = true;
+/// Plays the scene loaded now until its level is won or failed, the scene
+/// reloads or `frames` frames have run, and tells how it went in `outcome`.
+void playOneTry(GameApp& game, std::int32_t level, std::int64_t frames, LevelOutcome& outcome) {
   const platform::Scene* scene = game.runtime().scene();
   const std::uint64_t load = game.runtime().scenes().loads();
+  outcome.won = false;
+  outcome.failed = false;
+  outcome.moneyEarned = 0;
+  outcome.leadLetter = -1;
+  outcome.membersLost = 0;
   double startedAt = -1.0;
   double finishedAt = -1.0;
   double lastTime = 0.0;
@@ -110,7 +86,6 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
   int startMembers = 0;
   RunDifficulty difficulty;
   difficulty.listen(true);
-  const auto frames = static_cast<std::int64_t>(std::ceil(limitSeconds / kFrame));
   for (std::int64_t i = 0; i < frames && !game.wantsToQuit(); ++i) {
     game.frame(kFrame);
     if (game.runtime().scenes().loads() != load) {
@@ -154,6 +129,55 @@ LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t tem
   outcome.tightestWall = difficulty.tightestWall();
   const double end = finishedAt >= 0.0 ? finishedAt : lastTime;
   outcome.seconds = startedAt >= 0.0 ? end - startedAt : 0.0;
+}
+
+}  // namespace
+
+std::int32_t firstLevelOf(std::int32_t templateNumber) noexcept {
+  return templateNumber == 0 ? kFirstLevelOfTemplateZero : templateNumber;
+}
+
+std::int32_t levelOf(std::int32_t templateNumber, std::int32_t replay) noexcept {
+  return firstLevelOf(templateNumber) + replay * game::GameManager::kTemplateCount;
+}
+
+LevelOutcome playLevel(const std::filesystem::path& assetsRoot, std::int32_t templateNumber,
+                       bool steers, double limitSeconds, std::int32_t replay, int tries) {
+  LevelOutcome outcome;
+  PlayFolder folder;
+  if (folder.path().empty()) {
+    platform::report("cannot make a folder for the play of Levels/Level" +
+                     std::to_string(templateNumber));
+    return outcome;
+  }
+  const std::int32_t level = levelOf(templateNumber, replay);
+  Options options;
+  options.command = Options::Command::Sim;
+  options.dataDir = folder.path().string();
+  options.sets = {{"level", level}};
+  options.seed = 1;
+  options.autoplay = true;
+  options.autoplaySteers = steers;
+  GameApp game(options, nullptr, assetsRoot);
+  if (!game.init()) {
+    return outcome;
+  }
+  outcome.ran = true;
+  const auto frames = static_cast<std::int64_t>(std::ceil(limitSeconds / kFrame));
+  for (outcome.tries = 1;; ++outcome.tries) {
+    playOneTry(game, level, frames, outcome);
+    if (outcome.won || !outcome.failed || outcome.tries >= tries) {
+      break;
+    }
+    // The bot presses the fail panel's retry: the level loads again.
+    const std::uint64_t load = game.runtime().scenes().loads();
+    for (std::int64_t i = 0; i < frames && game.runtime().scenes().loads() == load; ++i) {
+      game.frame(kFrame);
+    }
+    if (game.runtime().scenes().loads() == load) {
+      break;
+    }
+  }
   game.shutdown();
   return outcome;
 }

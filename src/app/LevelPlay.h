@@ -18,6 +18,7 @@ struct LevelOutcome {
   std::int32_t moneyEarned = 0;
   std::int32_t leadLetter = -1;  ///< the lead's letter index at the finish or the end; -1: none
   int membersLost = 0;
+  int tries = 1;  ///< the tries played, the last one reported
   /// How hard the track was (RunDifficulty.h): the passages that left the
   /// squad less than a unit of room, and the margin in letters at the
   /// tightest wall (`RunDifficulty::kNoWall`: it met none), both before the
@@ -35,10 +36,12 @@ inline constexpr double kLongestPlay = 150.0;
 /// frames, with the bot pressing the buttons and, when `steers`, steering.
 /// Stops at the level's end or after `limitSeconds` of game time. `replay`
 /// picks the level number (levelOf): its bats and moving gates draw their
-/// timing from it.
+/// timing from it. After a loss the bot retries, as a player would, up to
+/// `tries` tries in all; the outcome is the last try's.
 [[nodiscard]] LevelOutcome playLevel(const std::filesystem::path& assetsRoot,
                                      std::int32_t templateNumber, bool steers,
-                                     double limitSeconds = kLongestPlay, std::int32_t replay = 0);
+                                     double limitSeconds = kLongestPlay, std::int32_t replay = 0,
+                                     int tries = 1);
 
 /// The level number that plays a template first: the template's own number,
 /// and 54 for template 0.

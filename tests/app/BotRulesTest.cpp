@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -241,6 +243,93 @@ TEST(BotRules, TheFingerOpensAGapThatHeadsForTheLaneAndNoneOnIt) {
     EXPECT_GE(gap, c.lowestGap) << c.what;
     EXPECT_LE(gap, c.highestGap) << c.what;
   }
+}
+
+/// A bat's carrier as the game sweeps it: from +reach (resting there for
+/// `delay`) to -reach and back, each sweep `sweep` seconds of out-quad ease
+/// and a rest of kBatRest at each end.
+float sweptCarrier(double t, double delay, float sweep, float reach) {
+  if (t < delay) {
+    return reach;
+  }
+  const double cycle = static_cast<double>(sweep + app::bot::kBatRest);
+  const double since = t - delay;
+  const auto sweeps = static_cast<long>(std::floor(since / cycle));
+  const double into = since - static_cast<double>(sweeps) * cycle;
+  const float from = sweeps % 2 == 0 ? reach : -reach;
+  if (into >= static_cast<double>(sweep)) {
+    return -from;
+  }
+  const float left = 1.0f - static_cast<float>(into) / sweep;
+  return from - 2.0f * from * (1.0f - left * left);
+}
+
+TEST(BotRules, ABatIsFoundWhereItsSweepWillHaveTakenIt) {
+  // Watched at 1/60 s frames, as the bot watches, a bat of either speed is
+  // foreseen to a few hundredths of a unit up to four seconds on, mid-sweep,
+  // slowing into an end or resting there.
+  constexpr double kFrame = 1.0 / 60.0;
+  for (const float sweep : {1.5f, 2.25f}) {
+    double worst = 0.0;
+    for (double now = 1.0; now < 8.0; now += 0.23) {
+      const float x = sweptCarrier(now, 0.7, sweep, 2.4f);
+      const float before = sweptCarrier(now - kFrame, 0.7, sweep, 2.4f);
+      app::bot::BatSweep bat;
+      bat.centre = -1.0f;
+      bat.reach = 2.4f;
+      bat.sweepSeconds = sweep;
+      bat.x = bat.centre + x;
+      bat.heading = x > before + 1e-4f ? 1 : (x < before - 1e-4f ? -1 : 0);
+      for (float later = 0.0f; later < 4.0f; later += 0.3f) {
+        const float real =
+            bat.centre + sweptCarrier(now + static_cast<double>(later), 0.7, sweep, 2.4f);
+        worst = std::max(worst, static_cast<double>(std::fabs(app::bot::batX(bat, later) - real)));
+      }
+    }
+    EXPECT_LT(worst, 0.16) << "a sweep of " << sweep << " s";
+  }
+}
+
+TEST(BotRules, OnARetryTheBotSeesWhereABatWillBeAndTriesOtherLanes) {
+  // A bat heading left from the middle: the squad passes it from 1 s to
+  // 1.6 s from now, when the bat slows into its left end.
+  app::bot::BatSweep bat;
+  bat.reach = 2.4f;
+  bat.sweepSeconds = 2.25f;
+  bat.heading = -1;
+  float from = 0.0f;
+  float to = 0.0f;
+  app::bot::besideBat(7.2f, 6.0f, from, to);
+  EXPECT_NEAR(from, (7.2f - 0.7f) / 6.0f - 0.12f, 1e-4f);
+  float left = 0.0f;
+  float right = 0.0f;
+  app::bot::batBand(bat, from, to, left, right);
+  EXPECT_LT(left, -2.4f - 0.7f) << "it sweeps out to its left end, body and all";
+  EXPECT_LT(right, -1.0f) << "and is long gone from the middle";
+
+  // On the first try the bat counts where it is now, in the middle; a retry
+  // sees the band and leans per try, so tries differ where lanes are alike.
+  SeenPiece now = piece(Kind::Target, -0.75f, 0.75f, 7.2f, 8);
+  now.sweeps = true;
+  SeenPiece foreseen = now;
+  foreseen.left = left;
+  foreseen.right = right;
+  SquadView squad = squadOf(kPair);
+  const float first = app::bot::chooseLane(squad, std::vector<SeenPiece>{now});
+  EXPECT_GT(std::fabs(first), 1.0f) << "the first try goes round where the bat is now";
+  squad.retry = 1;
+  const float retried = app::bot::chooseLane(squad, std::vector<SeenPiece>{foreseen});
+  EXPECT_GT(retried, right + 0.5f) << "a retry keeps off the bat's band, not off the middle";
+  std::vector<float> chosen;
+  for (std::uint32_t retry = 1; retry <= 4; ++retry) {
+    squad.retry = retry;
+    chosen.push_back(app::bot::chooseLane(squad, std::vector<SeenPiece>{}));
+  }
+  squad.retry = 0;
+  EXPECT_FLOAT_EQ(app::bot::chooseLane(squad, std::vector<SeenPiece>{}), 0.0f)
+      << "the first try stays on an open track";
+  EXPECT_NE(std::count(chosen.begin(), chosen.end(), chosen.front()), 4)
+      << "four retries of an open track do not all take one lane";
 }
 
 }  // namespace

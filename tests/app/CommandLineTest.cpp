@@ -61,6 +61,8 @@ TEST(CommandLine, LevelToolsTakeTheirWords) {
   EXPECT_EQ(play.options.playTemplate, -1) << "every template unless told";
   EXPECT_EQ(parseCommandLine({"check-levels", "--play", "--template", "7"}).options.playTemplate,
             7);
+  EXPECT_EQ(play.options.playReplay, 0) << "the first play unless told";
+  EXPECT_EQ(parseCommandLine({"check-levels", "--play", "--replay", "2"}).options.playReplay, 2);
   const auto map = parseCommandLine({"level-map", "4", "out/l4.png"});
   ASSERT_TRUE(map.ok()) << map.error;
   EXPECT_EQ(map.options.command, Options::Command::LevelMap);
@@ -105,6 +107,9 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAMessageNamingIt) {
       {{"check-levels", "--template", "3"}, "give both"},
       {{"check-levels", "--play", "--template", "28"}, "from 0 to 27"},
       {{"check-levels", "--play", "--template"}, "from 0 to 27"},
+      {{"check-levels", "--replay", "1"}, "give both"},
+      {{"check-levels", "--play", "--replay", "37"}, "from 0 to 36"},
+      {{"sim", "--replay", "1"}, "option of 'squadrun check-levels --play'"},
       {{"sim", "--template", "3"}, "option of 'squadrun check-levels --play'"},
       {{"level-map", "4"}, "level-map N FILE.png"},
       {{"level-map", "four", "map.png"}, "level-map N FILE.png"},
