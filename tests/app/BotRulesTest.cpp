@@ -268,12 +268,12 @@ TEST(BotRules, ABatIsFoundWhereItsSweepWillHaveTakenIt) {
   // Watched at 1/60 s frames, as the bot watches, a bat of either speed is
   // foreseen to a few hundredths of a unit up to four seconds on, mid-sweep,
   // slowing into an end or resting there.
-  constexpr double kFrame = 1.0 / 60.0;
+  constexpr double kWatchFrame = 1.0 / 60.0;
   for (const float sweep : {1.5f, 2.25f}) {
     double worst = 0.0;
     for (double now = 1.0; now < 8.0; now += 0.23) {
       const float x = sweptCarrier(now, 0.7, sweep, 2.4f);
-      const float before = sweptCarrier(now - kFrame, 0.7, sweep, 2.4f);
+      const float before = sweptCarrier(now - kWatchFrame, 0.7, sweep, 2.4f);
       app::bot::BatSweep bat;
       bat.centre = -1.0f;
       bat.reach = 2.4f;

@@ -67,9 +67,9 @@ std::string tracedPlay(std::int32_t level, double seconds) {
 TEST(LevelPlay, ALevelPlaysTheSameWhateverThisProcessLoadedBefore) {
   // Level 13 was lost after the levels before it in one process and won
   // alone: the contacts of a physics step came in the order of the handle
-  // slots that the earlier scenes had freed. At 25.7 s two members touch a
-  // loose shooter in one step: played alone it merged, after levels 7 and 8
-  // had loaded it was punched away.
+  // slots that the earlier scenes had freed (ContactOrder shows it on two
+  // triggers), so that two members touching a loose shooter in one step
+  // merged it in one process and had it punched away in another.
   const std::string alone = tracedPlay(13, 27.0);
   for (const std::int32_t before : {7, 8}) {
     static_cast<void>(app::playLevel(apptest::kAssets, before, true, 1.0));

@@ -412,5 +412,59 @@ TEST_F(Contacts, ABehaviourSwitchedOffInACallbackHearsNothingMore) {
   EXPECT_EQ(count("zone:trigger:a"), 1u) << "the second logger was off when its turn came";
 }
 
+constexpr double kOneStep = 0.02;  ///< a frame of one physics step
+
+/// What a runner that enters two triggers side by side in one physics step
+/// hears, in order, in a scene made when the handle table hands out its free
+/// slots from the lowest up or, `highestFirst`, from the highest down, as it
+/// does after a scene whose objects went in the order they were made.
+std::vector<std::string> twoTriggersAtOnce(bool highestFirst) {
+  {
+    Scene spare;
+    FrameLoop spareLoop;
+    std::vector<Object*> made;
+    for (int i = 0; i < 64; ++i) {
+      made.push_back(&spare.createObject("spare"));
+    }
+    if (highestFirst) {
+      for (Object* object : made) {
+        spare.destroy(*object);  // the last slot freed, the highest, goes out first
+      }
+      spareLoop.runFrame(spare, kOneStep);
+    }
+  }  // else the scene frees them last made first: the lowest goes out first
+  std::vector<std::string> log;
+  Scene scene;
+  FrameLoop loop;
+  const auto trigger = [&](const char* name, float x) -> Object& {
+    Object& object = scene.createObject(name);
+    object.transform().setLocalPosition({x, 0.0f, 0.0f});
+    auto& collider = object.addComponent<BoxCollider>();
+    collider.setSize(Vec3(1.0f));
+    collider.setTrigger(true);
+    object.addComponent<ContactLog>().log = &log;
+    return object;
+  };
+  trigger("left", -0.6f);
+  trigger("right", 0.6f);
+  Object& runner = trigger("runner", 0.0f);
+  runner.transform().setLocalPosition({0.0f, 0.0f, -3.0f});
+  runner.addComponent<Rigidbody>().setKinematic(true);
+  for (int step = 0; step <= 30; ++step) {
+    runner.transform().setPosition({0.0f, 0.0f, -3.0f + 0.1f * static_cast<float>(step)});
+    loop.runFrame(scene, kOneStep);
+  }
+  return log;
+}
+
+TEST(ContactOrder, ContactsOfOneStepComeInTheSameOrderWhateverSlotsTheirObjectsTook) {
+  // Handle slots are reused from whatever the process freed last; contacts
+  // ordered by them came otherwise after some scenes than after others, and a
+  // level that the bot won alone was lost after the levels before it.
+  const std::vector<std::string> lowestFirst = twoTriggersAtOnce(false);
+  ASSERT_EQ(lowestFirst.size(), 4u);
+  EXPECT_EQ(twoTriggersAtOnce(true), lowestFirst);
+}
+
 }  // namespace
 }  // namespace physics_test
