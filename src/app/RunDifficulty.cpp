@@ -13,6 +13,10 @@ namespace {
 
 using Footprint = RunDifficulty::Footprint;
 
+/// A harmful piece's collider lies within this many units along the track
+/// of the piece's own position (a hurdle, a block, a bat over its row).
+constexpr float kFarAlong = 4.0f;
+
 /// Whether a member that touches the object is knocked out by it.
 bool harmful(const platform::Object& object) {
   const std::string_view tag = object.tag();
@@ -97,10 +101,7 @@ void RunDifficulty::observe(const platform::Scene& scene, const platform::Object
   }
   const float room = (rightBound_ - leftBound_) - (body_.right - body_.left);
   const bool squeezed = anyAbreast_ && room < kSqueezeRoom;
-  if (squeezed) {
-    squeezes_ += squeezed_ ? 0 : 1;
-    narrowest_ = std::min(narrowest_, std::max(room, 0.0f));
-  }
+  squeezes_ += squeezed && !squeezed_ ? 1 : 0;
   squeezed_ = squeezed;
 }
 
@@ -109,7 +110,12 @@ void RunDifficulty::look(const platform::Object& object, const platform::Object&
     return;
   }
   Footprint piece;
-  if (harmful(object) && footprint(object, piece)) {
+  if (harmful(object)) {
+    // Most of the track is far ahead or behind: no need to measure it.
+    const float z = object.transform().position().z;
+    if (z < body_.back - kFarAlong || z > body_.front + kFarAlong || !footprint(object, piece)) {
+      return;
+    }
     if (piece.front < body_.back || piece.back > body_.front || piece.top < body_.bottom) {
       return;  // not abreast of the squad, or under it in a jump; its parts are the piece
     }

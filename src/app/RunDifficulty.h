@@ -55,9 +55,6 @@ class RunDifficulty : public platform::TraceSink {
   void observe(const platform::Scene& scene, const platform::Object& squad);
 
   [[nodiscard]] int squeezes() const noexcept { return squeezes_; }
-  /// The least room the squad had beside it in a squeeze, in units; the
-  /// track's width when it was never squeezed.
-  [[nodiscard]] float narrowest() const noexcept { return narrowest_; }
   [[nodiscard]] std::int32_t tightestWall() const noexcept { return tightestWall_; }
 
   void event(std::string_view name, std::span<const platform::TraceField> fields) override;
@@ -81,7 +78,6 @@ class RunDifficulty : public platform::TraceSink {
   bool anyAbreast_ = false;  // this frame: some harm stands beside the squad
   bool squeezed_ = false;    // the last frame was in a squeeze
   int squeezes_ = 0;
-  float narrowest_ = 2.0f * kTrackHalfWidth;
   std::int32_t tightestWall_ = kNoWall;
   bool listening_ = false;
 };
