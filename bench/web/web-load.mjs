@@ -2,7 +2,10 @@
 // downloads (raw and with Brotli) and the time from navigation to the first
 // frame in headless Chromium (software GL), beside a bare WebGL2 page that
 // clears one frame. Each run is a fresh browser profile (nothing cached).
-//   node bench/web/web-load.mjs [PAGE_DIR] [RUNS]
+// Further page folders (another build, say the one before a change) are
+// measured in the same runs, taking turns, so that a busy machine weighs on
+// all of them alike.
+//   node bench/web/web-load.mjs [PAGE_DIR] [RUNS] [OTHER_PAGE_DIR...]
 import { copyFileSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, dirname } from 'node:path';
@@ -12,31 +15,37 @@ import { serve } from '../../tests/web/serve.mjs';
 
 const pageDir = process.argv[2] || 'build/web';
 const runs = Number(process.argv[3] || 7);
+const pageDirs = [pageDir, ...process.argv.slice(4)];
 const here = dirname(fileURLToPath(import.meta.url));
 // puppeteer-core is installed with the web checks' packages (tests/web).
 const puppeteer = createRequire(join(here, '..', '..', 'tests', 'web', 'package.json'))('puppeteer-core');
 copyFileSync(join(here, 'bare-webgl2.html'), join(pageDir, 'bare-webgl2.html'));
 
 const downloaded = ['index.html', 'version.json', 'squadrun.js', 'squadrun.wasm', 'squadrun.data'];
-let raw = 0;
-let brotli = 0;
-for (const file of downloaded) {
-  const bytes = readFileSync(join(pageDir, file));
-  const packed = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } });
-  raw += bytes.length;
-  brotli += packed.length;
-  console.log(`${file.padEnd(14)} ${String(bytes.length).padStart(9)} bytes ${String(packed.length).padStart(8)} with Brotli`);
+for (const dir of pageDirs) {
+  let raw = 0;
+  let brotli = 0;
+  console.log(dir);
+  for (const file of downloaded) {
+    const bytes = readFileSync(join(dir, file));
+    const packed = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } });
+    raw += bytes.length;
+    brotli += packed.length;
+    console.log(`  ${file.padEnd(14)} ${String(bytes.length).padStart(9)} bytes ${String(packed.length).padStart(8)} with Brotli`);
+  }
+  console.log(`  ${'download'.padEnd(14)} ${String(raw).padStart(9)} bytes ${String(brotli).padStart(8)} with Brotli`);
 }
-console.log(`${'download'.padEnd(14)} ${String(raw).padStart(9)} bytes ${String(brotli).padStart(8)} with Brotli`);
 
-const server = await serve(pageDir, { host: '127.0.0.1', port: 0 });
-const base = `http://127.0.0.1:${server.address().port}/`;
+const servers = await Promise.all(pageDirs.map((dir) => serve(dir, { host: '127.0.0.1', port: 0 })));
+const bases = servers.map((server) => `http://127.0.0.1:${server.address().port}/`);
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
     '--ignore-gpu-blocklist', '--no-first-run', '--disable-extensions'],
 });
+// The marks the page and the game set on the way (performance.mark
+// "squadrun-NAME"), and when the first frame was shown.
 async function firstFrame(url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -47,31 +56,30 @@ async function firstFrame(url) {
   const marks = await page.evaluate(() => Object.fromEntries(
     performance.getEntriesByType('mark').map((m) => [m.name.replace('squadrun-', ''), m.startTime])));
   await context.close();
-  stages.push({ ...marks, frame: at });
-  return at;
+  return { ...marks, frame: at };
 }
-const stages = [];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const game = [];
+const games = pageDirs.map(() => []);
 const bare = [];
-await firstFrame(base);  // the browser's own start-up is not the page's
+await firstFrame(bases[0]);  // the browser's own start-up is not the page's
 for (let i = 0; i < runs; i += 1) {
-  bare.push(await firstFrame(base + 'bare-webgl2.html'));
-  game.push(await firstFrame(base));
+  bare.push((await firstFrame(bases[0] + 'bare-webgl2.html')).frame);
+  for (let g = 0; g < pageDirs.length; g += 1) {
+    games[g].push(await firstFrame(bases[g]));
+  }
 }
 await browser.close();
-server.close();
-const g = median(game);
+for (const server of servers) server.close();
 const b = median(bare);
-console.log(`first frame after navigation, median of ${runs}: game ${g.toFixed(0)} ms, ` +
-  `bare WebGL2 page ${b.toFixed(0)} ms, ratio ${(g / b).toFixed(2)}`);
-console.log(`  game runs: ${game.map((t) => t.toFixed(0)).join(' ')}`);
-console.log(`  bare runs: ${bare.map((t) => t.toFixed(0)).join(' ')}`);
-// Where the game's time goes: downloading the wasm and the data, compiling and
-// starting the runtime, then the game's start and its first frame.
-const gameStages = stages.filter((s) => s.downloaded !== undefined);
-if (gameStages.length > 0) {
-  const at = (key) => median(gameStages.map((s) => s[key]));
-  console.log(`  game, median: downloaded at ${at('downloaded').toFixed(0)} ms, ` +
-    `runtime ready at ${at('compiled').toFixed(0)} ms, first frame at ${at('frame').toFixed(0)} ms`);
+console.log(`first frame after navigation, median of ${runs}: bare WebGL2 page ${b.toFixed(0)} ms ` +
+  `(runs: ${bare.map((t) => t.toFixed(0)).join(' ')})`);
+for (let g = 0; g < pageDirs.length; g += 1) {
+  const frames = games[g].map((s) => s.frame);
+  const f = median(frames);
+  console.log(`  ${pageDirs[g]}: game ${f.toFixed(0)} ms, ratio ${(f / b).toFixed(2)} ` +
+    `(runs: ${frames.map((t) => t.toFixed(0)).join(' ')})`);
+  // Where the game's time goes, each mark's median in the order of the first run.
+  const names = Object.keys(games[g][0]).filter((name) => games[g].every((s) => s[name] !== undefined));
+  names.sort((x, y) => games[g][0][x] - games[g][0][y]);
+  console.log('    ' + names.map((name) => `${name} ${median(games[g].map((s) => s[name])).toFixed(0)}`).join(', '));
 }

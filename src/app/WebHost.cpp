@@ -176,6 +176,8 @@ void WebHost::showNotice(const std::string& text, bool severe) {
 }
 
 bool WebHost::makeContext(std::string& error) {
+  // The page (web/index.html, makeContextEarly) makes the first context with
+  // these same attributes while the game downloads; this call gets it back.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;

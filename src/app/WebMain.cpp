@@ -42,8 +42,20 @@ std::unique_ptr<app::WebHost> theHost;
 std::unique_ptr<app::GameApp> theGame;
 std::string lastAnswer;  // what the exported calls return points into this
 
+// A step of the start on the page's timeline (performance.mark
+// "squadrun-NAME"), for bench/web/web-load.mjs to say where the time goes.
+// clang-format off
+EM_JS(void, markStart, (const char* name), {
+  performance.mark('squadrun-' + UTF8ToString(name));
+});
+// clang-format on
+
 std::unique_ptr<platform::RenderBackend> makeBackend(std::string& error) {
-  return platform::gl::GlRenderBackend::create({std::string(kAssets) + "/shaders"}, error);
+  platform::gl::GlRenderBackend::Settings settings;
+  settings.shaderDir = std::string(kAssets) + "/shaders";
+  // The page keeps no atlas file: the first frame bakes only the glyphs it shows.
+  settings.bakeGlyphsOnUse = true;
+  return platform::gl::GlRenderBackend::create(settings, error);
 }
 
 }  // namespace
@@ -101,7 +113,9 @@ int main() {
     app::WebHost::showNotice("The game cannot start: " + error + ".", true);
     return 1;
   }
+  markStart("context");
   std::unique_ptr<platform::RenderBackend> backend = makeBackend(error);
+  markStart("backend");
   if (backend == nullptr) {
     app::WebHost::showNotice("The game cannot start: " + error + ".", true);
     return 1;
@@ -117,6 +131,7 @@ int main() {
       theHost->start(*theGame, &makeBackend, [](std::unique_ptr<platform::RenderBackend> next) {
         theGame->replaceBackend(std::move(next));
       });
+  markStart("started");
   if (!started) {
     app::WebHost::showNotice("The game cannot start: its data did not load (see the console).",
                              true);

@@ -36,16 +36,28 @@ const std::array<const char*, 4> kSystemFontDirs = {
     "/usr/local/share/fonts",
 };
 
-struct Baked {
-  std::vector<std::uint8_t> pixels;
-  int width = 0;
-  int height = 0;
-  int x = 0;  // place in the atlas
+// Where a glyph's bitmap goes in the atlas, and its glyph in the font file.
+struct Place {
+  int fontGlyph = 0;
+  int x = 0;
   int y = 0;
+  int width = 0;  // 0: the glyph draws nothing (a space)
+  int height = 0;
 };
 
 }  // namespace
 
+struct SdfFont::Pending {
+  std::vector<unsigned char> file;  // stbtt_fontinfo points into it
+  stbtt_fontinfo info{};
+  float scale = 0.0f;
+  std::vector<Place> places;  // one per glyph
+  std::vector<bool> waiting;  // one per glyph: its distance field is not baked yet
+  std::size_t next = 0;       // no glyph before this one waits
+  std::size_t left = 0;
+};
+
+SdfFont::SdfFont() = default;
 SdfFont::~SdfFont() = default;
 
 std::filesystem::path SdfFont::findLabelFont(const std::filesystem::path& fontsDir) {
@@ -72,26 +84,33 @@ std::string SdfFont::missingLabelFontMessage(const std::filesystem::path& fontsD
          (fontsDir / "").string();
 }
 
-std::unique_ptr<SdfFont> SdfFont::load(const std::filesystem::path& path, std::string& error) {
+std::unique_ptr<SdfFont> SdfFont::load(const std::filesystem::path& path, std::string& error,
+                                       Bake bake) {
   std::vector<unsigned char> file;
   if (!sdf_cache::readFontFile(path, file)) {
     error = "cannot read the label font " + path.string();
     return nullptr;
   }
-  return bake(file, path, error);
+  return SdfFont::bake(std::move(file), path, error, bake);
 }
 
-std::unique_ptr<SdfFont> SdfFont::bake(const std::vector<unsigned char>& file,
-                                       const std::filesystem::path& path, std::string& error) {
-  stbtt_fontinfo info;
-  const int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
-  if (offset < 0 || stbtt_InitFont(&info, file.data(), offset) == 0) {
+std::unique_ptr<SdfFont> SdfFont::bake(std::vector<unsigned char> file,
+                                       const std::filesystem::path& path, std::string& error,
+                                       Bake when) {
+  std::unique_ptr<SdfFont> font(new SdfFont());
+  font->pending_ = std::make_unique<Pending>();
+  Pending& pending = *font->pending_;
+  pending.file = std::move(file);
+  stbtt_fontinfo& info = pending.info;
+  const unsigned char* data = pending.file.data();
+  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || stbtt_InitFont(&info, data, offset) == 0) {
     error = "the label font " + path.string() + " is not a TrueType font";
     return nullptr;
   }
 
-  std::unique_ptr<SdfFont> font(new SdfFont());
   const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(kPixelHeight));
+  pending.scale = scale;
   const float toUnits = scale / static_cast<float>(kPixelHeight);
   int ascent = 0;
   int descent = 0;
@@ -111,8 +130,9 @@ std::unique_ptr<SdfFont> SdfFont::bake(const std::vector<unsigned char>& file,
     }
   }
 
-  std::vector<int> fontGlyphs;
-  std::vector<Baked> baked;
+  // Each glyph's metrics and the size of its distance field: the glyph's
+  // pixel box grown by kSpread on every side, as stbtt_GetGlyphSDF makes it.
+  std::vector<Place>& places = pending.places;
   for (const char32_t c : codepoints) {
     const int g = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
     if (g == 0 && c != ' ') {
@@ -126,74 +146,69 @@ std::unique_ptr<SdfFont> SdfFont::bake(const std::vector<unsigned char>& file,
     int bearing = 0;
     stbtt_GetGlyphHMetrics(&info, g, &advance, &bearing);
     glyph.advance = static_cast<float>(advance) * toUnits;
-    Baked bitmap;
-    int xoff = 0;
-    int yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, g, kSpread, 128, kDistanceScale,
-                                           &bitmap.width, &bitmap.height, &xoff, &yoff);
-    if (sdf != nullptr) {
-      bitmap.pixels.assign(sdf, sdf + static_cast<std::ptrdiff_t>(bitmap.width) * bitmap.height);
-      stbtt_FreeSDF(sdf, nullptr);
+    Place place;
+    place.fontGlyph = g;
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, g, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    if (x0 != x1 && y0 != y1) {
+      x0 -= kSpread;
+      y0 -= kSpread;
+      x1 += kSpread;
+      y1 += kSpread;
+      place.width = x1 - x0;
+      place.height = y1 - y0;
       glyph.visible = true;
-      // The bitmap's top left is at (xoff, yoff) from the pen, y down.
-      glyph.quad.min = Vec2(static_cast<float>(xoff), -static_cast<float>(yoff + bitmap.height)) /
-                       static_cast<float>(kPixelHeight);
-      glyph.quad.max = Vec2(static_cast<float>(xoff + bitmap.width), -static_cast<float>(yoff)) /
-                       static_cast<float>(kPixelHeight);
+      // The bitmap's top left is at (x0, y0) from the pen, y down.
+      glyph.quad.min =
+          Vec2(static_cast<float>(x0), -static_cast<float>(y1)) / static_cast<float>(kPixelHeight);
+      glyph.quad.max =
+          Vec2(static_cast<float>(x1), -static_cast<float>(y0)) / static_cast<float>(kPixelHeight);
     }
     font->glyphs_.push_back(glyph);
-    fontGlyphs.push_back(g);
-    baked.push_back(std::move(bitmap));
+    places.push_back(place);
   }
 
   // Shelves from the top left: the solid block first, then the glyphs in order.
   int x = kSolidSize + kGap;
   int y = 0;
   int shelf = kSolidSize;
-  for (Baked& b : baked) {
-    if (b.pixels.empty()) {
+  for (Place& place : places) {
+    if (place.width == 0) {
       continue;
     }
-    if (x + b.width > kAtlasWidth) {
+    if (x + place.width > kAtlasWidth) {
       x = 0;
       y += shelf + kGap;
       shelf = 0;
     }
-    b.x = x;
-    b.y = y;
-    x += b.width + kGap;
-    shelf = std::max(shelf, b.height);
+    place.x = x;
+    place.y = y;
+    x += place.width + kGap;
+    shelf = std::max(shelf, place.height);
   }
   font->atlasWidth_ = kAtlasWidth;
   font->atlasHeight_ = (y + shelf + 3) / 4 * 4;
   font->atlas_.assign(
       static_cast<std::size_t>(font->atlasWidth_) * static_cast<std::size_t>(font->atlasHeight_),
       0);
-  const auto at = [&](int column, int row) -> std::uint8_t& {
-    return font->atlas_[static_cast<std::size_t>(row) * static_cast<std::size_t>(kAtlasWidth) +
-                        static_cast<std::size_t>(column)];
-  };
   for (int row = 0; row < kSolidSize; ++row) {
-    for (int column = 0; column < kSolidSize; ++column) {
-      at(column, row) = 255;
-    }
+    std::fill_n(font->atlas_.begin() + static_cast<std::ptrdiff_t>(row) * kAtlasWidth, kSolidSize,
+                std::uint8_t{255});
   }
   const Vec2 atlasSize(static_cast<float>(font->atlasWidth_),
                        static_cast<float>(font->atlasHeight_));
   font->solidUv_ = Vec2(static_cast<float>(kSolidSize) * 0.5f) / atlasSize;
-  for (std::size_t i = 0; i < baked.size(); ++i) {
-    const Baked& b = baked[i];
-    if (b.pixels.empty()) {
-      continue;
-    }
-    for (int row = 0; row < b.height; ++row) {
-      std::copy_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(row) * b.width, b.width,
-                  &at(b.x, b.y + row));
-    }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const Place& place = places[i];
     // Rows run from the top, so the quad's bottom shows the bitmap's last row.
     GlyphQuad& quad = font->glyphs_[i].quad;
-    quad.uvMin = Vec2(static_cast<float>(b.x), static_cast<float>(b.y + b.height)) / atlasSize;
-    quad.uvMax = Vec2(static_cast<float>(b.x + b.width), static_cast<float>(b.y)) / atlasSize;
+    quad.uvMin =
+        Vec2(static_cast<float>(place.x), static_cast<float>(place.y + place.height)) / atlasSize;
+    quad.uvMax =
+        Vec2(static_cast<float>(place.x + place.width), static_cast<float>(place.y)) / atlasSize;
   }
 
   const std::size_t n = font->glyphs_.size();
@@ -201,15 +216,91 @@ std::unique_ptr<SdfFont> SdfFont::bake(const std::vector<unsigned char>& file,
   if (info.kern != 0 || info.gpos != 0) {
     for (std::size_t a = 0; a < n; ++a) {
       for (std::size_t b = 0; b < n; ++b) {
-        font->kerning_[a * n + b] =
-            static_cast<float>(stbtt_GetGlyphKernAdvance(&info, fontGlyphs[a], fontGlyphs[b])) *
-            toUnits;
+        font->kerning_[a * n + b] = static_cast<float>(stbtt_GetGlyphKernAdvance(
+                                        &info, places[a].fontGlyph, places[b].fontGlyph)) *
+                                    toUnits;
       }
     }
   }
   font->fallback_ = font->glyphIndex('?');
+
+  pending.waiting.assign(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (places[i].width > 0) {
+      pending.waiting[i] = true;
+      ++pending.left;
+    }
+  }
+  if (pending.left == 0) {
+    font->pending_.reset();
+  }
+  if (when == Bake::AtStart) {
+    font->bakeRemaining();
+  }
+  // Whatever load() baked is in atlas(), from which a texture starts.
+  font->changedFirst_ = 0;
+  font->changedEnd_ = 0;
   error.clear();
   return font;
+}
+
+void SdfFont::bakeGlyph(std::size_t index) const {
+  if (pending_ == nullptr || !pending_->waiting[index]) {
+    return;
+  }
+  Pending& pending = *pending_;
+  const Place& place = pending.places[index];
+  int width = 0;
+  int height = 0;
+  int xoff = 0;
+  int yoff = 0;
+  unsigned char* sdf = stbtt_GetGlyphSDF(&pending.info, pending.scale, place.fontGlyph, kSpread,
+                                         128, kDistanceScale, &width, &height, &xoff, &yoff);
+  if (sdf != nullptr) {
+    // The same box as planned; the copy keeps to the place whatever stb says.
+    const int columns = std::min(width, place.width);
+    const int rows = std::min(height, place.height);
+    for (int row = 0; row < rows; ++row) {
+      std::copy_n(
+          sdf + static_cast<std::ptrdiff_t>(row) * width, columns,
+          atlas_.begin() + static_cast<std::ptrdiff_t>(place.y + row) * atlasWidth_ + place.x);
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+  }
+  if (changedEnd_ == changedFirst_) {
+    changedFirst_ = place.y;
+    changedEnd_ = place.y + place.height;
+  } else {
+    changedFirst_ = std::min(changedFirst_, place.y);
+    changedEnd_ = std::max(changedEnd_, place.y + place.height);
+  }
+  pending.waiting[index] = false;
+  if (--pending.left == 0) {
+    pending_.reset();
+  }
+}
+
+void SdfFont::bakeRemaining() const {
+  while (pending_ != nullptr) {
+    bakeGlyph(pending_->next++);
+  }
+}
+
+void SdfFont::bakeSome(std::size_t glyphs) {
+  while (pending_ != nullptr && glyphs > 0) {
+    const std::size_t index = pending_->next++;
+    if (pending_->waiting[index]) {
+      bakeGlyph(index);
+      --glyphs;
+    }
+  }
+}
+
+SdfFont::AtlasRows SdfFont::takeChangedRows() const noexcept {
+  const AtlasRows rows{changedFirst_, changedEnd_ - changedFirst_};
+  changedFirst_ = 0;
+  changedEnd_ = 0;
+  return rows;
 }
 
 std::size_t SdfFont::glyphIndex(char32_t codepoint) const noexcept {
@@ -287,6 +378,7 @@ Vec2 SdfFont::layout(std::string_view text, Text::Align align, std::vector<Glyph
       }
       const Glyph& glyph = glyphs_[index];
       if (glyph.visible) {
+        bakeGlyph(index);
         const Vec2 pen(x, baseline);
         out.push_back(
             {pen + glyph.quad.min, pen + glyph.quad.max, glyph.quad.uvMin, glyph.quad.uvMax});

@@ -23,8 +23,15 @@ struct GlyphQuad {
 };
 
 /// The label font: a signed-distance-field atlas of the game's characters,
-/// baked at start from a TrueType file with stb_truetype, so that one texture
-/// draws crisp text and outlines at any size.
+/// baked from a TrueType file with stb_truetype, so that one texture draws
+/// crisp text and outlines at any size.
+///
+/// Every glyph has its place in the atlas from the start; its distance field
+/// is computed at load (Bake::AtStart) or, where the start must be quick (a
+/// browser, which keeps no atlas file), when text first shows the glyph or
+/// bakeSome() reaches it (Bake::OnUse). Either way the atlas ends the same,
+/// texel for texel. Whoever keeps a texture of the atlas uploads the rows
+/// that takeChangedRows() names.
 ///
 /// Sizes are in units of the font size: 1 is the height from the lowest
 /// descender to the highest ascender, which is what Text::fontSize sets.
@@ -39,10 +46,15 @@ class SdfFont {
   /// The widest outline the distance field can draw, as a fraction of the font size.
   static constexpr float kMaxOutline = 0.15f;
 
+  /// When the glyphs' distance fields are computed.
+  enum class Bake {
+    AtStart,  ///< all in load()
+    OnUse,    ///< each when layout() first shows it or bakeSome() reaches it
+  };
   /// Bakes the atlas from the font file; null with the reason in `error` when
   /// the file is missing or is no font.
   [[nodiscard]] static std::unique_ptr<SdfFont> load(const std::filesystem::path& path,
-                                                     std::string& error);
+                                                     std::string& error, Bake bake = Bake::AtStart);
 
   /// How loadCached came by its atlas.
   enum class CacheUse {
@@ -84,6 +96,20 @@ class SdfFont {
   /// Atlas coordinates of texels that lie wholly inside: flat quads sample there.
   [[nodiscard]] Vec2 solidUv() const noexcept { return solidUv_; }
 
+  /// Whether every glyph's distance field is in the atlas.
+  [[nodiscard]] bool fullyBaked() const noexcept { return pending_ == nullptr; }
+  /// Bakes up to `glyphs` of the glyphs still waiting, in the atlas's order.
+  void bakeSome(std::size_t glyphs);
+  /// Rows of the atlas from `first`, `count` of them.
+  struct AtlasRows {
+    int first = 0;
+    int count = 0;
+  };
+  /// The rows that glyphs baked since the last call (or since load) filled;
+  /// none when nothing was baked. A texture made from atlas() after the last
+  /// call is already up to date.
+  [[nodiscard]] AtlasRows takeChangedRows() const noexcept;
+
   /// Whether the atlas has the character (others are drawn as "?").
   [[nodiscard]] bool hasGlyph(char32_t codepoint) const noexcept;
   /// Distance between the baselines of two lines.
@@ -99,6 +125,7 @@ class SdfFont {
   /// Appends the quads of UTF-8 text ('\n' breaks lines). The lines are
   /// stacked and centred on y = 0; each starts at x = 0 (left aligned), is
   /// centred on it, or ends at it (right aligned). Spaces make no quad.
+  /// Bakes the glyphs it shows that were still waiting (Bake::OnUse).
   /// Returns what measure() would.
   Vec2 layout(std::string_view text, Text::Align align, std::vector<GlyphQuad>& out) const;
 
@@ -111,10 +138,16 @@ class SdfFont {
   };
   static constexpr float kDistanceScale = 128.0f / static_cast<float>(kSpread);
 
-  SdfFont() = default;
-  [[nodiscard]] static std::unique_ptr<SdfFont> bake(const std::vector<unsigned char>& file,
+  // The font file and the glyphs' places, kept while glyphs wait to be baked.
+  struct Pending;
+
+  SdfFont();
+  [[nodiscard]] static std::unique_ptr<SdfFont> bake(std::vector<unsigned char> file,
                                                      const std::filesystem::path& path,
-                                                     std::string& error);
+                                                     std::string& error, Bake when);
+  // Computes glyph `index`'s distance field into its place, when it waits.
+  void bakeGlyph(std::size_t index) const;
+  void bakeRemaining() const;
   // The atlas file's body (all but its header), and back; null when the bytes
   // do not make a sound font.
   [[nodiscard]] std::vector<unsigned char> serialize() const;
@@ -124,7 +157,12 @@ class SdfFont {
 
   int atlasWidth_ = 0;
   int atlasHeight_ = 0;
-  std::vector<std::uint8_t> atlas_;
+  // Baking on use fills the atlas from layout(), which is const: what text
+  // looks like does not change, only how much of the atlas is computed.
+  mutable std::vector<std::uint8_t> atlas_;
+  mutable std::unique_ptr<Pending> pending_;  ///< null once every glyph is baked
+  mutable int changedFirst_ = 0;              ///< rows baked since takeChangedRows
+  mutable int changedEnd_ = 0;
   Vec2 solidUv_{0.0f};
   std::vector<Glyph> glyphs_;   ///< printable ASCII from ' ', then the others
   std::vector<float> kerning_;  ///< glyphs_.size() squared: the pair's extra advance

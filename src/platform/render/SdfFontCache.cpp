@@ -145,6 +145,7 @@ std::span<const unsigned char> checkedBody(std::span<const unsigned char> file,
 }  // namespace
 
 std::vector<unsigned char> SdfFont::serialize() const {
+  bakeRemaining();
   Writer w;
   w.put(atlasWidth_);
   w.put(atlasHeight_);
@@ -283,7 +284,7 @@ std::unique_ptr<SdfFont> SdfFont::loadCached(const std::filesystem::path& fontPa
                              : "cannot read the label font " + fontPath.string();
     return nullptr;
   }
-  std::unique_ptr<SdfFont> baked = bake(font, fontPath, error);
+  std::unique_ptr<SdfFont> baked = bake(font, fontPath, error, Bake::AtStart);
   if (baked == nullptr) {
     return nullptr;
   }

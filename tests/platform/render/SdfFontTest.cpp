@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/render/SdfFont.h"
 #include "platform/render/Utf8.h"
@@ -153,6 +157,67 @@ TEST_F(SdfFontTest, KernsPairsThatTheFontKerns) {
   const float apart = font().measure("A").x + font().measure("V").x;
   EXPECT_LT(font().measure("AV").x, apart - 0.01f);
   EXPECT_FLOAT_EQ(font().measure("00").x, 2.0f * font().measure("0").x);
+}
+
+// The texels of a quad's place in the atlas, row by row.
+std::vector<std::uint8_t> texelsUnder(const SdfFont& font, const GlyphQuad& quad) {
+  const auto w = static_cast<float>(font.atlasWidth());
+  const auto h = static_cast<float>(font.atlasHeight());
+  std::vector<std::uint8_t> out;
+  for (auto y = static_cast<int>(quad.uvMax.y * h); y < static_cast<int>(quad.uvMin.y * h); ++y) {
+    for (auto x = static_cast<int>(quad.uvMin.x * w); x < static_cast<int>(quad.uvMax.x * w); ++x) {
+      out.push_back(font.atlas()[static_cast<std::size_t>(y * font.atlasWidth() + x)]);
+    }
+  }
+  return out;
+}
+
+TEST_F(SdfFontTest, BakedOnUseEachGlyphIsBakedWhenShownAndTheAtlasEndsAsTheOneBakedAtStart) {
+  std::string error;
+  const std::unique_ptr<SdfFont> lazy =
+      SdfFont::load(SdfFont::findLabelFont({}), error, SdfFont::Bake::OnUse);
+  ASSERT_NE(lazy, nullptr) << error;
+  EXPECT_FALSE(lazy->fullyBaked());
+  EXPECT_EQ(lazy->takeChangedRows().count, 0) << "a texture made at load is up to date";
+  ASSERT_EQ(lazy->atlasWidth(), font().atlasWidth());
+  ASSERT_EQ(lazy->atlasHeight(), font().atlasHeight());
+  EXPECT_FLOAT_EQ(static_cast<float>(lazy->atlas()[0]) / 255.0f, texel(font().solidUv()));
+
+  // Before and after baking, the same places in the atlas and the same layout.
+  const std::string every =
+      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+      "abcdefghijklmnopqrstuvwxyz{|}~×÷◆★♥•…▶−⚙✔✘☝";
+  std::vector<GlyphQuad> expected;
+  font().layout(every, Text::Align::Left, expected);
+  const auto unbakedW = texelsUnder(*lazy, expected[std::string_view(every).find('W') - 1]);
+  EXPECT_TRUE(std::all_of(unbakedW.begin(), unbakedW.end(), [](std::uint8_t t) { return t == 0; }))
+      << "a glyph no text showed is not baked";
+
+  std::vector<GlyphQuad> shown;
+  lazy->layout("I", Text::Align::Left, shown);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(texelsUnder(*lazy, shown[0]), texelsUnder(font(), shown[0]));
+  const SdfFont::AtlasRows rows = lazy->takeChangedRows();
+  const auto h = static_cast<float>(lazy->atlasHeight());
+  EXPECT_LE(rows.first, static_cast<int>(shown[0].uvMax.y * h));
+  EXPECT_GE(rows.first + rows.count, static_cast<int>(shown[0].uvMin.y * h));
+  EXPECT_EQ(lazy->takeChangedRows().count, 0) << "each change is told once";
+  EXPECT_FALSE(lazy->fullyBaked());
+
+  lazy->bakeSome(3);
+  EXPECT_GT(lazy->takeChangedRows().count, 0);
+  while (!lazy->fullyBaked()) {
+    lazy->bakeSome(10);
+  }
+  EXPECT_TRUE(lazy->atlas() == font().atlas()) << "texel for texel what a bake at start makes";
+  std::vector<GlyphQuad> laidOut;
+  lazy->layout(every, Text::Align::Left, laidOut);
+  ASSERT_EQ(laidOut.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(laidOut[i].min, expected[i].min) << i;
+    EXPECT_EQ(laidOut[i].uvMin, expected[i].uvMin) << i;
+    EXPECT_EQ(laidOut[i].uvMax, expected[i].uvMax) << i;
+  }
 }
 
 TEST(SdfFontFile, AMissingOrBrokenFileIsNamedInTheError) {

@@ -73,6 +73,7 @@ namespace platform::gl {
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
   X(PFNGLTEXSTORAGE2DPROC, glTexStorage2D)                       \
+  X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                     \
   X(PFNGLUNIFORM1FPROC, glUniform1f)                             \
   X(PFNGLUNIFORM1IPROC, glUniform1i)                             \
   X(PFNGLUNIFORM2FPROC, glUniform2f)                             \

@@ -298,7 +298,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const Settings& setting
       return nullptr;
     }
   }
-  state->font = SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
+  state->font = settings.bakeGlyphsOnUse
+                    ? SdfFont::load(fontPath, error, SdfFont::Bake::OnUse)
+                    : SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
   if (state->font == nullptr) {
     return nullptr;
   }
@@ -322,6 +324,10 @@ GlRenderBackend::~GlRenderBackend() = default;
 
 void GlRenderBackend::drawFrame(const Scene& scene, const Screen& screen) {
   builder_.build(scene, screen, frame_);
+  // The glyphs no text has shown yet, a few a frame once the first is out.
+  if (framesBuilt_++ > 0 && !state_->font->fullyBaked()) {
+    state_->font->bakeSome(kGlyphsBakedPerFrame);
+  }
   draw(frame_);
 }
 
@@ -358,7 +364,7 @@ void GlRenderBackend::draw(const FrameData& frame) {
   glCullFace(GL_BACK);
   glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  s.text->upload(frame);
+  s.text->upload(*s.font, frame);
   if (frame.hasCamera) {
     drawScene(frame);
   }

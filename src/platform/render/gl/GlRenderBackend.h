@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,11 @@ class GlRenderBackend final : public RenderBackend {
     /// Where the font's baked atlas is kept between starts (SdfFont::loadCached);
     /// empty: baked at every start.
     std::string fontAtlasPath{};
+    /// Bakes each glyph when text first shows it, and the rest a few a frame
+    /// from the second frame on (SdfFont::Bake::OnUse), instead of all before
+    /// the first frame; no atlas file is read or written. For a quick start
+    /// where no atlas is kept (a browser).
+    bool bakeGlyphsOnUse = false;
   };
 
   /// Needs a current OpenGL ES 3.0 context (a GlWindow), which must outlive
@@ -63,12 +69,17 @@ class GlRenderBackend final : public RenderBackend {
 
  private:
   struct State;
+  /// With Settings::bakeGlyphsOnUse, after the first frame: a glyph's bake
+  /// takes about 1.3 ms in a browser on a desktop, so a few keep a frame smooth.
+  static constexpr std::size_t kGlyphsBakedPerFrame = 2;
+
   explicit GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize);
   void drawScene(const FrameData& frame);
 
   std::unique_ptr<State> state_;
   FrameBuilder builder_;
   FrameData frame_;
+  long framesBuilt_ = 0;
 };
 
 }  // namespace platform::gl

@@ -98,7 +98,17 @@ void GlTextPass::ensureQuads(std::size_t quads) {
   glBindVertexArray(0);
 }
 
-void GlTextPass::upload(const FrameData& frame) {
+void GlTextPass::upload(const SdfFont& font, const FrameData& frame) {
+  if (const SdfFont::AtlasRows rows = font.takeChangedRows(); rows.count > 0) {
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, font.atlasWidth(), rows.count, GL_RED,
+                    GL_UNSIGNED_BYTE,
+                    font.atlas().data() + static_cast<std::ptrdiff_t>(rows.first) *
+                                              static_cast<std::ptrdiff_t>(font.atlasWidth()));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   const std::size_t labelBytes = frame.labels.size() * sizeof(TextVertex);
   const std::size_t uiBytes = frame.ui.size() * sizeof(TextVertex);
   ensureQuads((frame.labels.size() + frame.ui.size()) / 4);

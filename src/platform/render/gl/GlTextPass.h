@@ -26,8 +26,10 @@ class GlTextPass {
   GlTextPass(const GlTextPass&) = delete;
   GlTextPass& operator=(const GlTextPass&) = delete;
 
-  /// Puts both lists of the frame into the vertex buffer; first, every frame.
-  void upload(const FrameData& frame);
+  /// Puts the atlas rows that `font` baked since the last call into the
+  /// atlas texture, and both lists of the frame into the vertex buffer;
+  /// first, every frame.
+  void upload(const SdfFont& font, const FrameData& frame);
   /// World labels over the scene: tested against its depth without writing
   /// it, both sides shown, fogged. The caller has blending on.
   void drawLabels(const FrameData& frame);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/Core.h"
 #include "platform/render/Image.h"
@@ -175,6 +176,40 @@ TEST_F(GlInterface, OutlinedTextStaysReadableOnEveryColourOfTheGame) {
     const Vec2 range = luminanceRange(draw(), {27, 192}, {243, 288});
     EXPECT_LT(range.x, 0.2f) << "the dark outline";
     EXPECT_GT(range.y, 0.9f) << "the white letters";
+  }
+}
+
+TEST_F(GlInterface, GlyphsBakedOnUseDrawTheSamePicturesAsAnAtlasBakedAtStart) {
+  gl::GlRenderBackend::Settings settings{std::string(SR_SOURCE_DIR) + "/assets/shaders", 512};
+  settings.bakeGlyphsOnUse = true;
+  std::string error;
+  std::unique_ptr<gl::GlRenderBackend> onUse = gl::GlRenderBackend::create(settings, error);
+  ASSERT_NE(onUse, nullptr) << error;
+  UiText& text = element("Label", {0.0f, 0.3f}, {1.0f, 0.7f}).addComponent<UiText>();
+  text.fontSize = 160.0f;
+  text.outline = 0.1f;
+  Object& on = scene.createObject("Label in the world");
+  TextLabel& label = on.addComponent<TextLabel>();
+  label.fontSize = 0.8f;
+  const auto drawWith = [&](gl::GlRenderBackend& drawer) {
+    drawer.drawFrame(scene, kWidth, kHeight);
+    Image image;
+    EXPECT_TRUE(drawer.capture(image));
+    return image;
+  };
+  // The first frame, a frame that shows glyphs not seen yet, and one after
+  // the rest were baked a few a frame.
+  const std::pair<const char*, const char*> texts[] = {
+      {"START", "×2"}, {"Level 12", "÷3 +40"}, {"QUICK JOG", "−7 ◆"}};
+  for (const auto& [shown, labelled] : texts) {
+    SCOPED_TRACE(shown);
+    text.text = shown;
+    label.text = labelled;
+    const Image expected = drawWith(*backend);
+    const Image got = drawWith(*onUse);
+    ASSERT_EQ(got.width, expected.width);
+    ASSERT_EQ(got.height, expected.height);
+    EXPECT_TRUE(got.rgba == expected.rgba);
   }
 }
 
