@@ -92,8 +92,9 @@ add_custom_target(web_page ALL
   DEPENDS squadrun_page ${sr_page_outputs} ${sr_page_src}/finish-page.mjs ${sr_page_src}/sw.js
   COMMENT "Writing the page's version and file list")
 
-# The label font's atlas is baked at every start in a browser (there is no
-# cache file to read it from): the baker and stb_truetype keep -O2, which
-# halves that part of the start.
+# The label font's glyphs are baked at every start in a browser (there is no
+# cache file to read the atlas from): the baker, its distance fields and
+# stb_truetype keep -O2, which halves that part of the start.
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/render/SdfFont.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/render/SdfFontField.cpp
   TARGET_DIRECTORY sr_render PROPERTIES COMPILE_OPTIONS -O2)

@@ -9,6 +9,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/render/SdfFontCache.h"
+#include "platform/render/SdfFontField.h"
 #include "platform/render/Utf8.h"
 
 namespace platform {
@@ -43,7 +44,12 @@ struct Place {
   int y = 0;
   int width = 0;  // 0: the glyph draws nothing (a space)
   int height = 0;
+  int left = 0;  // the bitmap's top left from the pen, in pixels (y down)
+  int top = 0;
 };
+
+// How far the straight pieces of a curve may stray from it, in atlas texels.
+constexpr float kCurveTolerance = 0.01f;
 
 }  // namespace
 
@@ -55,6 +61,8 @@ struct SdfFont::Pending {
   std::vector<bool> waiting;  // one per glyph: its distance field is not baked yet
   std::size_t next = 0;       // no glyph before this one waits
   std::size_t left = 0;
+  std::vector<sdf_field::Segment> outline;  // kept for the next glyph, as is:
+  sdf_field::Scratch scratch;               // they grow to the largest and stay
 };
 
 SdfFont::SdfFont() = default;
@@ -160,6 +168,8 @@ std::unique_ptr<SdfFont> SdfFont::bake(std::vector<unsigned char> file,
       y1 += kSpread;
       place.width = x1 - x0;
       place.height = y1 - y0;
+      place.left = x0;
+      place.top = y0;
       glyph.visible = true;
       // The bitmap's top left is at (x0, y0) from the pen, y down.
       glyph.quad.min =
@@ -250,23 +260,39 @@ void SdfFont::bakeGlyph(std::size_t index) const {
   }
   Pending& pending = *pending_;
   const Place& place = pending.places[index];
-  int width = 0;
-  int height = 0;
-  int xoff = 0;
-  int yoff = 0;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&pending.info, pending.scale, place.fontGlyph, kSpread,
-                                         128, kDistanceScale, &width, &height, &xoff, &yoff);
-  if (sdf != nullptr) {
-    // The same box as planned; the copy keeps to the place whatever stb says.
-    const int columns = std::min(width, place.width);
-    const int rows = std::min(height, place.height);
-    for (int row = 0; row < rows; ++row) {
-      std::copy_n(
-          sdf + static_cast<std::ptrdiff_t>(row) * width, columns,
-          atlas_.begin() + static_cast<std::ptrdiff_t>(place.y + row) * atlasWidth_ + place.x);
+  // The outline in the bitmap's pixels (the font's y runs up, the atlas's down).
+  stbtt_vertex* vertices = nullptr;
+  const int count = stbtt_GetGlyphShape(&pending.info, place.fontGlyph, &vertices);
+  const auto at = [&](float x, float y) {
+    return Vec2(x * pending.scale - static_cast<float>(place.left),
+                -y * pending.scale - static_cast<float>(place.top));
+  };
+  std::vector<sdf_field::Segment>& outline = pending.outline;
+  outline.clear();
+  Vec2 pen(0.0f);
+  Vec2 start(0.0f);
+  for (int i = 0; i < count; ++i) {
+    const stbtt_vertex& v = vertices[i];
+    const Vec2 to = at(v.x, v.y);
+    if (v.type == STBTT_vmove) {
+      if (pen != start) {
+        outline.push_back({pen, start});  // a contour left open is closed
+      }
+      start = to;
+    } else if (v.type == STBTT_vcurve) {
+      sdf_field::appendCurve(pen, at(v.cx, v.cy), to, kCurveTolerance, outline);
+    } else {
+      outline.push_back({pen, to});  // a line (TrueType fonts have no cubic curves)
     }
-    stbtt_FreeSDF(sdf, nullptr);
+    pen = to;
   }
+  if (pen != start) {
+    outline.push_back({pen, start});
+  }
+  stbtt_FreeShape(&pending.info, vertices);
+  sdf_field::render(outline, place.width, place.height, 128.0f, kDistanceScale,
+                    atlas_.data() + static_cast<std::ptrdiff_t>(place.y) * atlasWidth_ + place.x,
+                    static_cast<std::size_t>(atlasWidth_), pending.scratch);
   if (changedEnd_ == changedFirst_) {
     changedFirst_ = place.y;
     changedEnd_ = place.y + place.height;

@@ -20,7 +20,7 @@ namespace platform::sdf_cache {
 
 /// Bumped whenever the bake or the body's layout changes, so that atlases
 /// from another version of the game are rebuilt.
-inline constexpr std::uint32_t kAtlasFileVersion = 1;
+inline constexpr std::uint32_t kAtlasFileVersion = 2;
 
 /// A 64-bit fingerprint of bytes: tells damaged or different files apart (not
 /// meant against someone forging one).

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
 
 #include "platform/render/SdfFont.h"
 #include "platform/render/Utf8.h"
@@ -170,6 +176,41 @@ std::vector<std::uint8_t> texelsUnder(const SdfFont& font, const GlyphQuad& quad
     }
   }
   return out;
+}
+
+TEST_F(SdfFontTest, EachGlyphsFieldIsWithinALevelOrTwoOfStbTruetypesOwn) {
+  // stb_truetype's exact field (every pixel against every curve) is the
+  // yardstick; the game's, from straight pieces of the curves, is quicker.
+  std::ifstream in(SdfFont::findLabelFont({}), std::ios::binary);
+  const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  ASSERT_NE(stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)), 0);
+  const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(SdfFont::kPixelHeight));
+  const std::string_view characters = "!$&0235689@BEGKMOQRSWgx×÷◆★♥•▶⚙✔✘☝";
+  for (std::size_t at = 0; at < characters.size();) {
+    const std::size_t from = at;
+    const char32_t c = nextCodepoint(characters, at);
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    const auto quads = layOut(characters.substr(from, at - from));
+    ASSERT_EQ(quads.size(), 1u);
+    int width = 0;
+    int height = 0;
+    int xoff = 0;
+    int yoff = 0;
+    unsigned char* exact = stbtt_GetCodepointSDF(
+        &info, scale, static_cast<int>(c), SdfFont::kSpread, 128,
+        128.0f / static_cast<float>(SdfFont::kSpread), &width, &height, &xoff, &yoff);
+    ASSERT_NE(exact, nullptr);
+    const std::vector<std::uint8_t> ours = texelsUnder(font(), quads[0]);
+    ASSERT_EQ(ours.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    int worst = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      worst = std::max(worst, std::abs(static_cast<int>(ours[i]) - static_cast<int>(exact[i])));
+    }
+    stbtt_FreeSDF(exact, nullptr);
+    EXPECT_LE(worst, 2);
+  }
 }
 
 TEST_F(SdfFontTest, BakedOnUseEachGlyphIsBakedWhenShownAndTheAtlasEndsAsTheOneBakedAtStart) {
