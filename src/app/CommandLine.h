@@ -32,6 +32,10 @@ struct Options {
   /// sim (which then keeps pace with the wall clock, as a sound card does).
   /// Otherwise the game's sound goes to a device that plays nothing.
   bool sound = false;
+  /// Synthesises the sounds in the frames after the first instead of before
+  /// it (the browser, where the first frame must come quickly and the sound
+  /// stays silent until the first touch).
+  bool soundAfterFirstFrame = false;
 
   // level-map only
   int mapTemplate = 0;  ///< the template number to draw

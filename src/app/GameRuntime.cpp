@@ -158,6 +158,9 @@ void GameRuntime::openAudio() {
     backend = std::make_unique<platform::NullAudioBackend>(kVoices);
   }
   audio_ = std::make_unique<platform::Audio>(std::move(backend));
+  if (options_.soundAfterFirstFrame) {
+    audio_->makeSamplesAfterStart();
+  }
   game::sounds::addAll(*audio_);
   game::settings::apply(*store_, *audio_);
   cues_ = std::make_unique<game::SoundCuePlayer>(*audio_, *store_, *rumble_);

@@ -240,6 +240,9 @@ bool WebHost::start(App& app, BackendFactory makeBackend, BackendSink useBackend
   lastMs_ = emscripten_get_now();
   // 0 frames a second: the browser's animation frame; returning at once.
   emscripten_set_main_loop_arg(&Callbacks::frame, this, 0, EM_FALSE);
+  // The first frame now rather than at the next animation frame: the browser
+  // shows it when it next paints.
+  frame();
   return true;
 }
 

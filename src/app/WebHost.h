@@ -11,9 +11,10 @@
 namespace app {
 
 /// The browser host (the web build only), on emscripten's HTML5 API: a WebGL2
-/// context on the page's canvas, one app frame per animation frame with the
-/// time that really passed (at most 0.1 s, so a stall does not throw the game
-/// forward), and the page's events turned into the app's:
+/// context on the page's canvas, the first app frame as soon as the app has
+/// started, then one per animation frame with the time that really passed
+/// (at most 0.1 s, so a stall does not throw the game forward), and the
+/// page's events turned into the app's:
 ///
 /// - touches on the canvas are fingers (each with its id), the mouse is the
 ///   mouse; a handled touch is kept from the browser, which then sends no

@@ -124,6 +124,7 @@ int main() {
   // Sound through emscripten's OpenAL on Web Audio; the page resumes the audio
   // context on the player's first touch, as browsers require.
   options.sound = true;
+  options.soundAfterFirstFrame = true;
   theGame = std::make_unique<app::GameApp>(options, std::move(backend), kAssets);
   theGame->runtime().useStore(
       platform::JsonTextSettingsStore::open(platform::localStorageSlot(kStoreKey)));

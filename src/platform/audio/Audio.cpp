@@ -35,6 +35,14 @@ SoundId Audio::add(std::string name, double seconds, std::function<Pcm()> make, 
     backend_->keepLength(id.index, seconds);
     return id;
   }
+  if (later_) {
+    Sound& sound = sounds_.back();
+    sound.made = false;
+    sound.make = std::move(make);
+    sound.seconds = seconds;
+    ++toMake_;
+    return id;
+  }
 #if !defined(__EMSCRIPTEN__)
   if (when == Making::InBackground) {
     sounds_.back().made = false;
@@ -72,6 +80,23 @@ void Audio::keepMade(bool wait) {
 
 void Audio::finishMaking() {
   keepMade(true);
+}
+
+void Audio::makeSamples(SoundId sound) {
+  Sound& entry = sounds_[static_cast<std::size_t>(sound.index)];
+  if (!entry.make) {
+    return;
+  }
+  const Pcm pcm = entry.make();
+  SR_ASSERT(pcm.seconds() == entry.seconds, "a sound is as long as it was said to be");
+  backend_->upload(sound.index, pcm);
+  entry.make = nullptr;
+  entry.made = true;
+  --toMake_;
+  // Music asked for while it waited starts now.
+  if (sound == music_ && !backend_->playing(kMusicVoice)) {
+    startMusicVoice();
+  }
 }
 
 SoundId Audio::find(std::string_view name) const noexcept {
@@ -128,6 +153,7 @@ void Audio::play(SoundId sound, float volume, float pitch) {
       paused_) {
     return;
   }
+  makeSamples(sound);
   Sound& entry = sounds_[static_cast<std::size_t>(sound.index)];
   if (!entry.made || now_ - entry.lastStart < entry.limits.minGap) {
     return;
@@ -207,6 +233,11 @@ void Audio::update(double seconds) {
   backend_->advance(seconds);
   if (!beingMade_.empty()) {
     keepMade(false);
+  }
+  if (toMake_ > 0 && updates_++ > 0) {
+    const auto next = std::find_if(sounds_.begin(), sounds_.end(),
+                                   [](const Sound& sound) { return sound.make != nullptr; });
+    makeSamples(SoundId{static_cast<std::int32_t>(next - sounds_.begin())});
   }
 }
 

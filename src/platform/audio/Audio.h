@@ -67,6 +67,15 @@ class Audio {
               Making when = Making::Now);
   /// Waits until every sound made in the background is made and kept.
   void finishMaking();
+  /// From now on a costly sound's samples are made neither at once nor on a
+  /// thread but after the first update, one sound an update in the order
+  /// added, or when it is first played, whichever comes first; music asked
+  /// for meanwhile starts once made. For a start without threads that must
+  /// draw its first frame quickly, where nothing is heard before the first
+  /// touch anyway (the browser).
+  void makeSamplesAfterStart() noexcept { later_ = true; }
+  /// Sounds added whose samples wait to be made after the start.
+  [[nodiscard]] std::size_t soundsToMake() const noexcept { return toMake_; }
   [[nodiscard]] SoundId find(std::string_view name) const noexcept;
   [[nodiscard]] const std::string& nameOf(SoundId sound) const;
 
@@ -100,7 +109,9 @@ class Audio {
     std::string name;
     EffectLimits limits;
     double lastStart = -1.0e9;
-    bool made = true;  // false while it is made in the background
+    bool made = true;             // false while it is made in the background or waits to be
+    std::function<Pcm()> make{};  ///< set while it waits to be made after the start
+    double seconds = 0.0;
   };
   struct BeingMade {
     SoundId sound;
@@ -115,6 +126,8 @@ class Audio {
   void startMusicVoice();
   /// Keeps the background sounds that are made; with `wait`, waits for each.
   void keepMade(bool wait);
+  /// Makes and keeps a sound that waits to be made after the start.
+  void makeSamples(SoundId sound);
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Sound> sounds_;
@@ -126,6 +139,9 @@ class Audio {
   bool effectsOn_ = true;
   bool musicOn_ = true;
   bool paused_ = false;
+  bool later_ = false;
+  std::size_t toMake_ = 0;
+  std::size_t updates_ = 0;
 };
 
 }  // namespace platform

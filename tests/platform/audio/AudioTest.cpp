@@ -146,6 +146,52 @@ TEST(AudioSounds, ASoundMadeInTheBackgroundPlaysOnceMadeAndMusicAskedForStartsTh
 #endif
 }
 
+TEST(AudioSounds, MadeAfterStartEachSoundIsMadeAFrameAfterTheFirstOrWhenFirstPlayed) {
+  struct Player final : AudioBackend {
+    std::vector<int> uploaded;
+    std::vector<int> started;  // sounds, in the order started
+    [[nodiscard]] int voiceCount() const noexcept override { return 3; }
+    void upload(int sound, const Pcm&) override { uploaded.push_back(sound); }
+    void start(int, int sound, float, float, bool) override { started.push_back(sound); }
+    void stop(int) override {}
+    void setGain(int, float) override {}
+    [[nodiscard]] bool playing(int) const override { return false; }
+    void setPaused(bool) override {}
+  };
+  auto player = std::make_unique<Player>();
+  Player* device = player.get();
+  Audio audio(std::move(player));
+  audio.makeSamplesAfterStart();
+  int made = 0;
+  const auto make = [&made] {
+    ++made;
+    return lasting(0.5);
+  };
+  const SoundId click = audio.add("click", 0.5, make);
+  const SoundId shot = audio.add("shot", 0.5, make);
+  const SoundId tune = audio.add("tune", 0.5, make, {}, Audio::Making::InBackground);
+  audio.playMusic(tune);
+  EXPECT_EQ(made, 0) << "nothing is made before the first frame";
+  EXPECT_TRUE(device->started.empty()) << "the music waits for its samples";
+  EXPECT_EQ(audio.soundsToMake(), 3u);
+
+  audio.update(1.0 / 60.0);
+  EXPECT_EQ(made, 0) << "nor during it";
+  audio.play(shot);
+  EXPECT_EQ(device->uploaded, std::vector<int>{shot.index}) << "a sound played is made at once";
+  EXPECT_EQ(device->started, std::vector<int>{shot.index});
+  audio.update(1.0 / 60.0);
+  EXPECT_EQ(device->uploaded, (std::vector<int>{shot.index, click.index}));
+  audio.update(1.0 / 60.0);
+  EXPECT_EQ(device->uploaded, (std::vector<int>{shot.index, click.index, tune.index}));
+  EXPECT_EQ(device->started, (std::vector<int>{shot.index, tune.index}))
+      << "the music starts once made";
+  audio.update(1.0 / 60.0);
+  audio.play(shot);
+  EXPECT_EQ(made, 3) << "each sound is made once";
+  EXPECT_EQ(audio.soundsToMake(), 0u);
+}
+
 TEST_F(AudioMixing, LimitsDropStartsTooCloseTogetherAndCutTheOldestOfTheSameEffect) {
   const SoundId shot = audio->add("shot", lasting(1.0), {.voices = 2, .minGap = 0.05});
   audio->play(shot);
