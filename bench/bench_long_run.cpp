@@ -6,7 +6,8 @@
 // next level number and reloads the scene, and counts it. The figures to
 // read: resident memory after level 50 and after the last level
 // (`rss_at_50_MiB`, `rss_at_end_MiB`) and their difference in percent
-// (`rss_growth_pct`): flat is within 5; the retries the levels took
+// (`rss_growth_pct`): flat is within 5 (`rss_at_100_MiB`: once every
+// template has been played); the retries the levels took
 // (`retries`) and the levels passed over (`passed_over`): the bot wins
 // throughout when none is.
 
@@ -29,6 +30,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kTrySeconds = 150.0;
 constexpr int kMostTries = 8;
 constexpr int kMeasuredFrom = 50;
+/// By level 100 every template has played once (Level0 first at level 54).
+constexpr int kAllTemplatesSeen = 100;
 
 /// Resident memory now, in MiB (not the peak: the peak cannot fall).
 double residentMiB() {
@@ -53,8 +56,11 @@ void BM_LongRun(benchmark::State& state) {
   options.dataDir = data.string();
   options.seed = 1;
   options.autoplay = true;
+  // A player on a long ride spends what the levels pay in the shop.
+  options.autoplayBuys = true;
   options.sets = {{"level", 1}};
   double atFifty = 0.0;
+  double atHundred = 0.0;
   double atEnd = 0.0;
   int retries = 0;
   int passedOver = 0;
@@ -87,11 +93,15 @@ void BM_LongRun(benchmark::State& state) {
       if (level == kMeasuredFrom) {
         atFifty = residentMiB();
       }
+      if (level == kAllTemplatesSeen) {
+        atHundred = residentMiB();
+      }
     }
     atEnd = residentMiB();
     game.shutdown();
   }
   state.counters["rss_at_50_MiB"] = atFifty;
+  state.counters["rss_at_100_MiB"] = atHundred;
   state.counters["rss_at_end_MiB"] = atEnd;
   state.counters["rss_growth_pct"] = atFifty > 0.0 ? (atEnd - atFifty) / atFifty * 100.0 : 0.0;
   state.counters["retries"] = retries;

@@ -39,8 +39,9 @@ namespace app {
 /// A lost level loads again with the same seed, so the same play would lose
 /// again: on a retry the bot plays otherwise, as a player who lost would. It
 /// watches each bat's sweep and steers by where the bat will be as the squad
-/// passes it, and it leans a little toward some lanes by a draw of its own
-/// per try, which changes its choice wherever lanes are nearly alike.
+/// passes it, lines a loose shooter up with the member of its letter, and
+/// leans a little toward some lanes by a draw of its own per try, which
+/// changes its choice wherever lanes are nearly alike.
 class Bot {
  public:
   using Deliver = std::function<bool(const AppEvent& event)>;

@@ -372,6 +372,26 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
     if (piece.ahead < 0.0f && worth >= 0.0f) {
       continue;  // passing it now: too late to reach
     }
+    if (careful && piece.kind == Kind::Shooter) {
+      // It merges only into the member of its letter: that member must run
+      // into it before one of another letter punches it away.
+      bool sureMerge = false;
+      bool punched = false;
+      for (const SeenMember& member : squad.members) {
+        if (member.letter == piece.number) {
+          sureMerge = sureMerge || runsInto(piece, laneX, member);
+        } else {
+          punched = punched || (piece.right >= laneX + member.left - kHarmMargin &&
+                                piece.left <= laneX + member.right + kHarmMargin);
+        }
+      }
+      if (sureMerge && !punched) {
+        score += pieceWorth(piece, squad) * nearness(piece.ahead);
+      } else if (punched) {
+        score -= 5.0f * nearness(piece.ahead);
+      }
+      continue;
+    }
     const float centre = 0.5f * (piece.left + piece.right);
     const bool meets =
         worth > 0.0f ? centre >= from - kSureReach && centre <= to + kSureReach

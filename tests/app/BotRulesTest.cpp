@@ -332,4 +332,17 @@ TEST(BotRules, OnARetryTheBotSeesWhereABatWillBeAndTriesOtherLanes) {
       << "four retries of an open track do not all take one lane";
 }
 
+TEST(BotRules, OnARetryALooseShooterIsLinedUpWithTheMemberOfItsLetter) {
+  // A 4 on the left and a 2 on the right; a loose 2 straight ahead. Run as
+  // one body into it, the 4 may touch it first and punch it away; a retry
+  // steers the 2 into it and the 4 past it.
+  const std::vector<SeenMember> fourAndTwo = {member(-0.5f, 1), member(0.5f, 0)};
+  SquadView squad = squadOf(fourAndTwo, 0.0f, 1);
+  squad.retry = 1;
+  const std::vector<SeenPiece> loose = {piece(Kind::Shooter, -0.3f, 0.3f, 6.0f, 0)};
+  const float lane = app::bot::chooseLane(squad, loose);
+  EXPECT_GE(lane, -0.92f) << "the 2 runs into it";
+  EXPECT_LT(lane, -0.3f) << "the 4 runs past it";
+}
+
 }  // namespace
