@@ -56,8 +56,6 @@ void BM_LongRun(benchmark::State& state) {
   options.dataDir = data.string();
   options.seed = 1;
   options.autoplay = true;
-  // A player on a long ride spends what the levels pay in the shop.
-  options.autoplayBuys = true;
   options.sets = {{"level", 1}};
   double atFifty = 0.0;
   double atHundred = 0.0;
