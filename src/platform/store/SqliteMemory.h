@@ -4,9 +4,9 @@
 // journal, reads pages and builds its statements' cursors, and SQLite asks
 // the heap for each of those blocks and gives them back at the end: at every
 // save point in the middle of a level. From the first store on, SQLite's
-// blocks go through free lists by size, so that a block given back is the next
-// one handed out and saving again allocates nothing. Internal to the store
-// module.
+// blocks come from the process's free-list pool (platform/core/FreeListPool),
+// so that a block given back is the next one handed out and saving again
+// allocates nothing. Internal to the store module.
 
 namespace platform::store_detail {
 

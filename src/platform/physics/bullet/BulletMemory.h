@@ -2,10 +2,12 @@
 
 // Bullet's memory, kept for reuse. Bullet allocates small blocks whenever a
 // pair of objects starts to touch (collision algorithms, their manifolds and
-// child tables) and frees them when the pair parts; on a busy track that is
-// every frame. From the first world on, every Bullet allocation goes through
-// free lists by size, so that a block freed is the next one handed out and a
-// steady game allocates nothing. Internal to the physics module.
+// child tables) and frees them when the pair parts, on a busy track every
+// frame; its solver grows its arrays to the busiest step of a level, in every
+// new world. From the first world on, every Bullet allocation comes from the
+// process's free-list pool (platform/core/FreeListPool), so that a block freed
+// is the next one of its size handed out and a steady game allocates nothing.
+// Internal to the physics module.
 
 namespace platform::physics_detail {
 

@@ -28,6 +28,9 @@ constexpr float kMaxMargin = 0.04f;
 /// writes through when a world is made, a fifth of a headless run's start
 /// and again at every level; beyond the pool it takes memory from the heap.
 constexpr int kPooledPairs = 512;
+constexpr std::size_t kReservedColliders = 4096;
+constexpr std::size_t kReservedBodies = 1024;
+constexpr std::size_t kReservedDead = 256;
 
 int filterBits(std::uint32_t bits) noexcept {
   return static_cast<int>(bits);
@@ -90,8 +93,8 @@ Pose framePose(const Transform& transform) noexcept {
   return {transform.position(), transform.rotation()};
 }
 
-template <class T>
-void eraseOne(std::vector<T*>& list, T* item) {
+template <class List, class T>
+void eraseOne(List& list, T* item) {
   const auto it = std::find(list.begin(), list.end(), item);
   if (it != list.end()) {
     list.erase(it);
@@ -119,9 +122,14 @@ BulletWorld::BulletWorld(Scene& scene)
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), configuration_.get());
   world_->setGravity(toBullet(gravity_));
+  // Room for a busy level from the start, so that colliders joining in the
+  // middle of play (a ring column, a block's pieces) do not grow the lists.
+  colliders_.reserve(kReservedColliders);
+  bodies_.reserve(kReservedBodies);
   // The bodies and colliders of a few breaks' pieces leave together.
-  deadBodies_.reserve(256);
-  deadColliders_.reserve(256);
+  deadBodies_.reserve(kReservedDead);
+  deadColliders_.reserve(kReservedDead);
+  deadShapes_.reserve(kReservedDead);
   // Static colliders sleep and keep their bounds; everything that moves is awake.
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());

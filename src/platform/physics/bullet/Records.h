@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/FreeListPool.h"
 #include "platform/physics/bullet/BulletMath.h"
 
 namespace platform {
@@ -39,7 +40,9 @@ struct ProxyInfo {
   [[nodiscard]] ColliderRecord* colliderFor(int childIndex) const noexcept;
 };
 
-struct ColliderRecord {
+/// Records come and go with colliders and bodies, so they live in the shared
+/// free-list pool, as Bullet's own objects do.
+struct ColliderRecord : FreeListAllocated {
   enum class Placement : std::uint8_t { None, Single, Child };
 
   Collider* collider = nullptr;  ///< null once the component is gone
@@ -63,12 +66,13 @@ struct ColliderRecord {
   ProxyInfo proxy;
 };
 
-struct BodyRecord {
+struct BodyRecord : FreeListAllocated {
   Rigidbody* body = nullptr;  ///< null once the component is gone
   std::unique_ptr<btRigidBody> rigid;
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderRecord*> solids;    ///< compound children, by child index
-  std::vector<ColliderRecord*> triggers;  ///< its trigger colliders (Attached singles)
+  using Colliders = std::vector<ColliderRecord*, FreeListAllocator<ColliderRecord*>>;
+  Colliders solids;    ///< compound children, by child index
+  Colliders triggers;  ///< its trigger colliders (Attached singles)
   ProxyInfo proxy;
   bool active = false;       ///< live in the world as of the last sync
   bool inWorld = false;      ///< the rigid body is in the Bullet world
