@@ -34,6 +34,8 @@ class HandleTable {
     return slot.generation == handle.generation ? slot.entity : nullptr;
   }
   [[nodiscard]] std::size_t liveCount() const noexcept { return live_; }
+  /// Slots made so far, live or free: every handle's index is below it.
+  [[nodiscard]] std::size_t slotCount() const noexcept { return slots_.size(); }
 
  private:
   HandleTable();

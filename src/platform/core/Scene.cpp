@@ -63,6 +63,11 @@ Scene::Scene(Mode mode) : mode_(mode) {
   // that removing them does not grow the lists in the middle of play.
   pendingDestroy_.reserve(kDestroysAtOnce);
   destroyScratch_.reserve(kDestroysAtOnce);
+  // Behaviours that come to life in the middle of play (a ring column, a
+  // pooled effect's first use) join lists already at a busy level's size.
+  behaviours_.reserve(kBehavioursAtOnce);
+  firstRunQueue_.reserve(kFirstRunsAtOnce);
+  syncQueue_.reserve(kFirstRunsAtOnce);
 }
 
 Scene::~Scene() {

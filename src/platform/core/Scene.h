@@ -167,6 +167,8 @@ class Scene {
   std::vector<Ref<Behaviour>> firstRunQueue_;
   std::vector<Ref<Component>> syncQueue_;
   static constexpr std::size_t kDestroysAtOnce = 512;
+  static constexpr std::size_t kBehavioursAtOnce = 4096;
+  static constexpr std::size_t kFirstRunsAtOnce = 512;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<PendingDestroy> destroyScratch_;
   std::vector<SystemEntry> systems_;

@@ -118,6 +118,12 @@ void FrameBuilder::reserve(FrameData& out) {
   constexpr std::size_t kSprites = 2048;
   out.sprites.reserve(4 * kSprites);
   out.spriteIndices.reserve(6 * kSprites);
+  // World labels (rings, blocks, members): four vertices a glyph.
+  constexpr std::size_t kLabels = 512;
+  constexpr std::size_t kLabelGlyphs = 4096;
+  labelOrder_.reserve(kLabels);
+  glyphs_.reserve(kLabelGlyphs);
+  out.labels.reserve(4 * kLabelGlyphs);
 }
 
 void FrameBuilder::setView(const Scene& scene, FrameData& out) {

@@ -59,12 +59,13 @@ void ParticleEmitter::onFirstRun() {
   if (parent != nullptr && parent->getComponentInParent<ParticleEmitter>() != nullptr) {
     disableWhenDone = false;
   }
+}
+
+void ParticleEmitter::reserveBursts(Object& root) {
   std::vector<ParticleEmitter*> found;
-  object().getComponentsInChildren(found, true);
+  root.getComponentsInChildren(found, true);
   for (ParticleEmitter* emitter : found) {
-    if (emitter != this) {
-      children_.emplace_back(emitter);
-    }
+    emitter->particles_.reserve(static_cast<std::size_t>(std::max(emitter->burstCount, 0)));
   }
 }
 
@@ -81,14 +82,33 @@ void ParticleEmitter::onDisable() {
   finishPending_ = false;
 }
 
-bool ParticleEmitter::childrenPlaying() const noexcept {
-  for (const Ref<ParticleEmitter>& child : children_) {
-    const ParticleEmitter* emitter = child.get();
-    if (emitter != nullptr && emitter->isLive() && emitter->isPlaying()) {
+namespace {
+
+/// Whether an emitter other than `self` on `object` or below it still has particles flying.
+bool otherPlaying(const Object& object, const ParticleEmitter& self) noexcept {
+  for (const auto& component : object.components()) {
+    // ParticleEmitter is final: comparing the type is enough, and cheaper than a cast.
+    if (&component->type() != &componentType<ParticleEmitter>() || component.get() == &self) {
+      continue;
+    }
+    const auto& emitter = static_cast<const ParticleEmitter&>(*component);
+    if (emitter.isLive() && emitter.isPlaying()) {
+      return true;
+    }
+  }
+  for (const Object* child : object.children()) {
+    if (otherPlaying(*child, self)) {
       return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool ParticleEmitter::childrenPlaying() const noexcept {
+  // Walked only once this emitter's own particles are done: a few objects.
+  return otherPlaying(object(), *this);
 }
 
 void ParticleEmitter::onFrame() {

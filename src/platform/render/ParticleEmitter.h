@@ -57,6 +57,11 @@ class ParticleEmitter final : public Behaviour {
   /// Ends every particle at once.
   void stop() noexcept;
 
+  /// Makes room for one burst in every emitter under `root` (itself and
+  /// inactive ones included), so that an effect made ahead of time throws its
+  /// first burst without allocating.
+  static void reserveBursts(Object& root);
+
   /// Particles still flying (only these are drawn).
   [[nodiscard]] std::size_t aliveCount() const noexcept { return alive_; }
   [[nodiscard]] const Particle& particle(std::size_t index) const noexcept {
@@ -78,7 +83,6 @@ class ParticleEmitter final : public Behaviour {
   std::vector<Particle> particles_;  // the first alive_ are flying
   std::size_t alive_ = 0;
   bool finishPending_ = false;
-  std::vector<Ref<ParticleEmitter>> children_;
   std::uint32_t renderSlot_ = 0;
 };
 

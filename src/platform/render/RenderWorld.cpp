@@ -17,6 +17,15 @@ RenderWorld& RenderWorld::of(Scene& scene) {
   return scene.addSystem<RenderWorld>();
 }
 
+RenderWorld::RenderWorld() {
+  // Room for a busy level from the start: a ring column or an effect turning
+  // live in the middle of play joins a list already at its working size.
+  renderers_.items.reserve(4096);
+  trails_.items.reserve(1024);
+  emitters_.items.reserve(512);
+  labels_.items.reserve(1024);
+}
+
 const RenderWorld* RenderWorld::find(const Scene& scene) noexcept {
   return scene.system<RenderWorld>();
 }

@@ -24,6 +24,8 @@ class TrailRenderer;
 /// once the lists have grown to their working size.
 class RenderWorld final : public SceneSystem {
  public:
+  RenderWorld();
+
   /// The scene's render world, added on first use.
   static RenderWorld& of(Scene& scene);
   /// The scene's render world, or null when nothing drawable was ever live in it.

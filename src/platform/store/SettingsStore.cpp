@@ -10,7 +10,13 @@ StoreReport reportToHook() {
   return [](const std::string& message) { platform::report(message); };
 }
 
-SettingsStore::SettingsStore(StoreReport report) : report_(std::move(report)) {}
+SettingsStore::SettingsStore(StoreReport report) : report_(std::move(report)) {
+  // Room for every key the game keeps, so that no flush in the middle of play
+  // grows the lists.
+  constexpr std::size_t kKeysAtOnce = 16;
+  changes_.reserve(kKeysAtOnce);
+  savedFields_.reserve(kKeysAtOnce);
+}
 
 SettingsStore::~SettingsStore() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,9 +12,15 @@ namespace platform {
 /// system can skip the many destroyed objects that own nothing of it.
 class ObjectCounts {
  public:
+  /// Room for every handle slot the process has made so far: a scene loaded
+  /// after another finds the table at its working size, and objects made in
+  /// the middle of play reuse slots below it.
+  ObjectCounts() : counts_(HandleTable::instance().slotCount(), 0u) {}
+
   void add(Handle object) {
     if (object.index >= counts_.size()) {
-      counts_.resize(object.index + 1u, 0u);
+      // Grows ahead of the table, not one slot at a time.
+      counts_.resize(std::max<std::size_t>(object.index + 1u, 2 * counts_.size()), 0u);
     }
     ++counts_[object.index];
   }
