@@ -1,6 +1,8 @@
 #include "game/flow/DataManager.h"
 
 #include "game/common/CycledPick.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace game {
 
@@ -22,6 +24,39 @@ void DataManager::describe(platform::TypeBuilder<DataManager>& type) {
 DataManager::MaterialRef DataManager::letterMaterial(std::int32_t letterIndex) const noexcept {
   const MaterialRef* picked = cycledPick(cubesMterials, letterIndex);
   return picked != nullptr ? *picked : nullptr;
+}
+
+void DataManager::onFirstRun() {
+  gateMessages_.reserve(2 * kGateMessagesAhead);
+  for (std::size_t i = 0; i < kGateMessagesAhead; ++i) {
+    if (makeGateMessage() == nullptr) {
+      return;
+    }
+  }
+}
+
+platform::Object* DataManager::takeGateMessage() {
+  for (const platform::Ref<platform::Object>& message : gateMessages_) {
+    if (platform::Object* free = message.get(); free != nullptr && !free->activeSelf()) {
+      return free;
+    }
+  }
+  return makeGateMessage();
+}
+
+platform::Object* DataManager::makeGateMessage() {
+  const platform::Object* original = gateMessage.get();
+  if (original == nullptr) {
+    return nullptr;
+  }
+  // Made inactive within one batch, so that no creation call runs before the
+  // message is shown: it starts its animation each time it turns live.
+  platform::Scene::Batch batch(scene());
+  platform::Object& copy = scene().instantiate(*original);
+  copy.setActive(false);
+  copy.setParent(mainCanvasTransform.get(), true);
+  gateMessages_.emplace_back(copy);
+  return &copy;
 }
 
 }  // namespace game

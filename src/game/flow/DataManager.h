@@ -45,8 +45,23 @@ class DataManager final : public platform::Behaviour {
   /// The letter material of `letterIndex`, taken in cycle; null when the list is empty.
   [[nodiscard]] MaterialRef letterMaterial(std::int32_t letterIndex) const noexcept;
 
+  /// Gate messages made at load, so that taking a gate makes no scene object.
+  static constexpr std::size_t kGateMessagesAhead = 4;
+
+  /// A gate message ready to be shown: an inactive copy of `gateMessage` under
+  /// the main canvas, one that has finished showing or, when every copy is on
+  /// the screen, a new one. Null without a template. A message turns itself
+  /// inactive when it has faded, which gives it back.
+  [[nodiscard]] platform::Object* takeGateMessage();
+
  protected:
   void onCreate() override { instance = this; }
+  void onFirstRun() override;
+
+ private:
+  platform::Object* makeGateMessage();
+
+  std::vector<platform::Ref<platform::Object>> gateMessages_;
 };
 
 }  // namespace game

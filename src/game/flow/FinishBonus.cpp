@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
+#include "platform/render/ParticleEmitter.h"
 
 namespace game {
 
@@ -67,6 +68,42 @@ void GameManager::generateAlphabetCardBonusPlatform() {
   platform::trace("bonusRowsLaid", {{"rows", n}, {"platformEnd", endZ}});
 }
 
+void GameManager::prepareFinish() {
+  // Made inactive within one batch, so that no creation call runs (and no
+  // effect plays) before the finish shows them.
+  platform::Scene::Batch batch(scene());
+  if (const Object* rain = rainConffetiPrefab.get(); rain != nullptr && !confettiRain_) {
+    Object& copy = scene().instantiate(*rain);
+    copy.setActive(false);
+    platform::ParticleEmitter::reserveBursts(copy);
+    confettiRain_ = copy;
+  }
+  ringColumn_.reserve(static_cast<std::size_t>(bonus::kMaxRings));
+  for (std::size_t n = ringColumn_.size(); n < static_cast<std::size_t>(bonus::kMaxRings); ++n) {
+    if (columnRing(n) == nullptr) {
+      return;
+    }
+  }
+}
+
+Object* GameManager::columnRing(std::size_t n) {
+  if (n < ringColumn_.size()) {
+    return ringColumn_[n].get();
+  }
+  const Object* ring = ringPrefab.get();
+  if (ring == nullptr) {
+    return nullptr;
+  }
+  platform::Scene::Batch batch(scene());
+  while (ringColumn_.size() <= n) {
+    Object& copy = scene().instantiate(*ring);
+    copy.setActive(false);
+    platform::ParticleEmitter::reserveBursts(copy);  // the confetti under it
+    ringColumn_.emplace_back(copy);
+  }
+  return ringColumn_[n].get();
+}
+
 platform::Vec3 GameManager::buildFinalRings(std::int32_t playerLevel) {
   platform::Vec3 landing(0.0f);
   if (playerLevel < 0) {
@@ -75,17 +112,18 @@ platform::Vec3 GameManager::buildFinalRings(std::int32_t playerLevel) {
   const Object* end = platformEnd.get();
   const float z =
       (end != nullptr ? end->transform().position().z : 0.0f) + bonus::kRingsBeyondPlatformEnd;
-  const Object* ring = ringPrefab.get();
   const std::int32_t first = bonus::firstRing(playerLevel);
   for (std::int32_t i = first; i <= playerLevel; ++i) {
     landing = {0.0f, -bonus::kRingSpacing * static_cast<float>(i - first), z};
-    if (ring == nullptr) {
-      continue;
-    }
-    Object& copy = scene().instantiate(*ring);
-    copy.transform().setPosition(landing);
-    if (Ring* made = copy.getComponent<Ring>()) {
-      made->init(i);
+    // The column was made at load; its rings first run, and take their
+    // colours, in the order they are shown here.
+    Object* shown = columnRing(static_cast<std::size_t>(i - first));
+    if (shown != nullptr) {
+      shown->transform().setPosition(landing);
+      if (Ring* made = shown->getComponent<Ring>()) {
+        made->init(i);
+      }
+      shown->setActive(true);
     }
     if (i == playerLevel) {
       break;  // an index at the 32-bit top must not step past it

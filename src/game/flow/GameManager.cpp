@@ -16,6 +16,7 @@
 #include "platform/core/Trace.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/time/DelayedCalls.h"
 #include "platform/tween/Tweens.h"
 
@@ -96,6 +97,12 @@ void GameManager::onFirstRun() {
   showNumber(levelText, level);
   showNumber(nextLevelText, nextLevel(level));  // the label shows what levelDone stores
   loadLevelTemplate();
+  prepareFinish();
+  // Every effect of the scene and the track, those still inactive included
+  // (the finish line's banner), bursts for the first time without allocating.
+  for (Object* root : scene().roots()) {
+    platform::ParticleEmitter::reserveBursts(*root);
+  }
 }
 
 void GameManager::loadLevelTemplate() {
@@ -159,12 +166,15 @@ void GameManager::levelFailed() {
 
 void GameManager::levelDone() {
   platform::trace("levelDone", {{"level", level}});
-  const Object* confetti = rainConffetiPrefab.get();
   const Object* player = mainPlayer.get();
-  if (confetti != nullptr && player != nullptr) {
+  if (!confettiRain_ && rainConffetiPrefab) {
+    prepareFinish();  // a scene that has not run GameManager's first run
+  }
+  Object* rain = confettiRain_.get();
+  if (rain != nullptr && player != nullptr) {
     const float z = player->transform().position().z;
-    Object& rain = scene().instantiate(*confetti);
-    rain.transform().setPosition({0.0f, kConfettiHeight, z - kConfettiBehind});
+    rain->transform().setPosition({0.0f, kConfettiHeight, z - kConfettiBehind});
+    rain->setActive(true);
   }
   // Not flushed: the next flush of any key makes it durable.
   progress::write(scene(), progress::kLevel, nextLevel(level), false);

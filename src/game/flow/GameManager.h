@@ -103,6 +103,18 @@ class GameManager final : public platform::Behaviour {
  private:
   /// Copies the level's template in from the resources provided to the scene.
   void loadLevelTemplate();
+  /// Makes the ring column and the confetti rain ahead of time, inactive, so
+  /// that the finish shows them without making scene objects in the middle of
+  /// play.
+  void prepareFinish();
+  /// Ring `n` of the column (0 for the top), made now if it was not made ahead
+  /// of time; null without a ring template.
+  platform::Object* columnRing(std::size_t n);
+
+  /// The rings made for the column, inactive until buildFinalRings shows them.
+  std::vector<platform::Ref<platform::Object>> ringColumn_;
+  /// The confetti rain, inactive until levelDone sets it off.
+  platform::Ref<platform::Object> confettiRain_;
 };
 
 }  // namespace game

@@ -116,6 +116,30 @@ TEST(FinishBonus, BuildsOneRingPerLetterStepDownToTheLandingRing) {
   }
 }
 
+TEST(FinishBonus, TheColumnIsMadeAtLoadSoThatTheFinishMakesNoSceneObject) {
+  FinishWorld world;
+  world.buildFinish();
+  world.frame();
+  std::size_t waiting = 0;
+  for (const Object* root : world.scene.roots()) {
+    waiting += root->name() == "Ring" && !root->activeSelf() ? 1u : 0u;
+  }
+  EXPECT_EQ(waiting, static_cast<std::size_t>(game::bonus::kMaxRings))
+      << "every ring a column holds";
+  const std::int32_t counter = game::Ring::index;
+  world.frames(3);
+  EXPECT_EQ(game::Ring::index, counter) << "a waiting ring takes no colour";
+  const std::size_t objects = world.scene.objectCount();
+  for (const std::int32_t lead : {3, 31}) {
+    world.game->buildFinalRings(lead);
+    world.frame();
+    EXPECT_EQ(world.scene.objectCount(), objects) << "lead " << lead;
+    EXPECT_EQ(world.copiesOf("Ring").size(), static_cast<std::size_t>(lead + 1));
+  }
+  world.game->levelDone();
+  EXPECT_EQ(world.scene.objectCount(), objects) << "the confetti rain was made at load too";
+}
+
 TEST(FinishBonus, RingColoursContinueFromOneSceneLoadToTheNext) {
   const std::int32_t first = game::Ring::index;
   for (const std::int32_t load : {0, 1}) {

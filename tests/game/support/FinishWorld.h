@@ -67,11 +67,12 @@ struct FinishWorld : GameWorld {
     game->ringFallEndingObjects = {ending};
   }
 
-  /// The copies of a template in the scene, in the order they were made.
+  /// The copies of a template in play, in the order they were made: the
+  /// rings made ahead of time for the column wait inactive until it is built.
   [[nodiscard]] std::vector<Object*> copiesOf(std::string_view name) const {
     std::vector<Object*> found;
     for (Object* root : scene.roots()) {
-      if (root->name() == name) {
+      if (root->name() == name && root->activeSelf()) {
         found.push_back(root);
       }
     }
