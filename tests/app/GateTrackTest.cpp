@@ -55,7 +55,7 @@ struct GateTrack {
 int messagesOnCanvas(platform::Scene& scene) {
   int count = 0;
   for (const platform::Object* child : scene.find("Canvas")->children()) {
-    count += child->getComponent<game::GateMessage>() != nullptr && !child->isDestroying() ? 1 : 0;
+    count += child->getComponent<game::GateMessage>() != nullptr && child->activeSelf() ? 1 : 0;
   }
   return count;
 }

@@ -152,8 +152,8 @@ void Gate::onTrigger(platform::Collider& other) {
   // Set within this one call: a second contact in the same step finds the pair used.
   pair->isUsed = true;
   applyChange();
+  traceTaken();  // before the message, which tells of itself as it is shown
   showMessage();
-  traceTaken();
   platform::startRoutine(*this, "shakeScale", gates::pulse(object()));
 }
 
@@ -176,13 +176,12 @@ void Gate::applyChange() const {
 }
 
 void Gate::showMessage() const {
-  const DataManager* registry = DataManager::instance.get();
-  const Object* original = registry != nullptr ? registry->gateMessage.get() : nullptr;
-  if (original == nullptr) {
+  DataManager* registry = DataManager::instance.get();
+  Object* shown = registry != nullptr ? registry->takeGateMessage() : nullptr;
+  if (shown == nullptr) {
     return;
   }
-  Object& message = scene().instantiate(*original);
-  message.setParent(registry->mainCanvasTransform.get(), true);
+  Object& message = *shown;  // on the main canvas, made at load
   if (auto* place = message.getComponent<platform::RectTransform>()) {
     place->anchoredPosition = kMessagePlace;
   }

@@ -12,7 +12,13 @@ void GateMessage::describe(platform::TypeBuilder<GateMessage>& type) {
   type.field("myText", &GateMessage::myText);
 }
 
-void GateMessage::onFirstRun() {
+void GateMessage::onCreate() {
+  startScale_ = transform().localScale();
+}
+
+void GateMessage::onEnable() {
+  // Shown again after an earlier showing, it starts from the template's look.
+  transform().setLocalScale(startScale_);
   shownAt_ = clock().time();
   myText = getComponent<platform::Text>();
   if (const platform::Text* label = myText.get()) {
@@ -50,7 +56,7 @@ platform::Routine GateMessage::fade() {
     const double due = shownAt_ + kHoldSeconds + kFadeStepSeconds * step;
     co_await platform::wait(due - clock().time());
   }
-  object().destroy();
+  object().setActive(false);  // free for the next gate
 }
 
 }  // namespace game

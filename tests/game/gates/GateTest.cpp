@@ -201,7 +201,7 @@ TEST_P(Gates, AMessageSwellsSettlesFadesInTenStepsAndGoesAtItsTimes) {
   while (removedAt < 0.0 && gates.world.scene.clock().time() - start < 3.0) {
     gates.world.frame();
     const double t = gates.world.scene.clock().time() - start;
-    if (!message) {
+    if (!message || !message->activeSelf()) {
       removedAt = t;
       break;
     }
@@ -227,7 +227,33 @@ TEST_P(Gates, AMessageSwellsSettlesFadesInTenStepsAndGoesAtItsTimes) {
   EXPECT_NEAR(alpha, 0.0f, 1e-5f) << "ten steps from 1";
   EXPECT_EQ(green, 1.0f) << "in the gate's green all along";
   EXPECT_GE(removedAt, 1.65 - 1e-9);
-  EXPECT_LT(removedAt, 1.65 + frame + 1e-9) << "removed 1.65 s after its first run";
+  EXPECT_LT(removedAt, 1.65 + frame + 1e-9) << "gone 1.65 s after it was shown";
+  EXPECT_TRUE(message) << "kept, inactive, for the next gate";
+}
+
+TEST_P(Gates, AMessageShownAgainStartsFromTheTemplatesLookAndMakesNoSceneObject) {
+  GateWorld gates(GetParam());
+  gates.upgradeGate(gates.pair("First"), "Gate", 0, Type::damage, 3);
+  gates.upgradeGate(gates.pair("Second", 12), "Gate", 0, Type::damage, -2);
+  gates.build();
+  gates.world.frame();
+  const std::size_t objects = gates.world.scene.objectCount();
+  gates.walkInto(0);
+  ASSERT_EQ(gates.messages().size(), 1u);
+  const Ref<Object> first = gates.messages()[0];
+  gates.world.run(2.0);
+  ASSERT_TRUE(gates.messages().empty()) << "faded";
+  gates.walkInto(0, 12);
+  const auto shown = gates.messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], first.get()) << "the faded one serves again";
+  EXPECT_EQ(gates.world.scene.objectCount(), objects) << "made at load";
+  const auto& label = *shown[0]->getComponent<UiText>();
+  EXPECT_EQ(label.text, "-2 DAMAGE");
+  EXPECT_EQ(label.color, Vec4(1, 0, 0, 1)) << "opaque again, in red";
+  EXPECT_LT(shown[0]->transform().localScale().x, 1.0f) << "swelling from the template's 0.5";
+  gates.world.run(0.5);
+  EXPECT_NEAR(shown[0]->transform().localScale().x, 1.0f, 1e-4f) << "settled";
 }
 
 TEST_P(Gates, GatesTakenInQuickSuccessionShowOverlappingMessagesInOnePlace) {

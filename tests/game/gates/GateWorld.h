@@ -173,10 +173,11 @@ struct GateWorld {
   /// The squad goes back behind the gates.
   void stepBack() { walkInto(0.0f, 0.0f); }
 
+  /// The messages on the screen; those waiting for a gate are inactive.
   [[nodiscard]] std::vector<Object*> messages() const {
     std::vector<Object*> shown;
     for (Object* child : canvas->children()) {
-      if (child->getComponent<game::GateMessage>() != nullptr && !child->isDestroying()) {
+      if (child->getComponent<game::GateMessage>() != nullptr && child->activeSelf()) {
         shown.push_back(child);
       }
     }
