@@ -6,8 +6,10 @@
 // counts, the libraries' (Bullet, the C++ library) included: this program
 // stands in for malloc itself.
 //
-// Each level is played twice in one process, as a player plays on: the first
-// run finds the pools empty that the second finds stocked. Figures, over the
+// Each level is played twice in one process from the same fresh save, as a
+// player plays a level again: the first run finds the pools empty that the
+// second finds stocked, and the second meets no busier moment than the first
+// (a new peak of pieces at once, say) that would grow them. Figures, over the
 // steady frames of the second run: `allocations_per_frame` (the goal is 0),
 // `frames_with_allocations`, `steady_frames`, `volleys`; breaking a block into
 // pieces is the one allowed exception and is counted apart, as `breaks` and
@@ -146,12 +148,22 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
   std::uint64_t breakTotal = 0;
   std::uint64_t firstRunAllocations = 0;
   bool firstRun = true;
+  // One draw list for both runs, as the window's renderer keeps one for the
+  // program's life.
+  platform::FrameBuilder builder;
+  builder.setFont(font.get());
+  platform::FrameData frame;
   for (auto _ : state) {
     if (!firstRun) {
       steadyFrames = framesWithAllocations = total = volleys = breaks = breakTotal = 0;
     }
     tracingStacks = traceStacks && !firstRun;
-    // Each run starts at the level, as a player who comes back to it.
+    // Both runs start from the same fresh save at the level, so that the
+    // second is the first played again: what it allocates is what its frames
+    // allocate, not the growth to a new peak (the first run's money would buy
+    // the second a stronger squad, more breaks and more pieces at once).
+    std::error_code fresh;
+    std::filesystem::remove_all(data, fresh);
     options.sets = {{"level", level}};
     app::GameApp game(options, nullptr, SR_SOURCE_DIR "/assets");
     if (!game.init()) {
@@ -160,9 +172,6 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
     }
     RunWatch watch;
     platform::setTraceSink(&watch);
-    platform::FrameBuilder builder;
-    builder.setFont(font.get());
-    platform::FrameData frame;
     const platform::Screen& screen = game.runtime().input().screen();
     bool armed = false;
     int steadyFrom = 0;
