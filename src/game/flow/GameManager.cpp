@@ -98,6 +98,10 @@ void GameManager::onFirstRun() {
   showNumber(nextLevelText, nextLevel(level));  // the label shows what levelDone stores
   loadLevelTemplate();
   prepareFinish();
+  if (PlayerController* squad = PlayerController::instance.get();
+      squad != nullptr && levelTemplate) {
+    squad->prepareSplitCopies(*levelTemplate);
+  }
   // Every effect of the scene and the track, those still inactive included
   // (the finish line's banner), bursts for the first time without allocating.
   for (Object* root : scene().roots()) {

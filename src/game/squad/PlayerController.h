@@ -147,6 +147,13 @@ class PlayerController final : public platform::Behaviour {
   /// ahead into the squad's path. Nothing happens for an object that already
   /// hangs under the player.
   void addNewChild(platform::Object& newKid, platform::Object& oldKid);
+  /// Split copies made at load, so that punching a newcomer away makes no
+  /// scene object in the middle of play; a level that splits more copies
+  /// than this makes the rest as it goes.
+  static constexpr std::size_t kSplitCopiesAhead = 6;
+  /// Makes the split copies ahead of time from the first loose shooter under
+  /// `track` (the level as loaded), inactive; without one, nothing.
+  void prepareSplitCopies(const platform::Object& track);
   /// Absorbs one newcomer into whatever member leads one frame later; the
   /// lead rises one letter with its merge effects.
   platform::Routine mergeLetters(platform::Ref<platform::Object> newKid);
@@ -190,12 +197,18 @@ class PlayerController final : public platform::Behaviour {
   template <class F>
   void forEachMember(F action) const;
   void leaveSplitCopy(platform::Object& newKid);
+  /// A copy of `newKid` where it stands: one made ahead of time, given its
+  /// letter, name and placement, or else a new one.
+  platform::Object& makeSplitCopy(platform::Object& newKid);
   void punchAway(platform::Object& newKid);
 
   /// The lead's letter index when the ring column was built: its landing
   /// ring's. A lead knocked out in the bonus run leaves the column as it was
   /// built, so the rings above the landing ring still crack.
   std::int32_t ringColumnLetter_ = 0;
+  /// The split copies made ahead of time; the first splitCopiesUsed_ are in play.
+  std::vector<platform::Ref<platform::Object>> splitCopies_;
+  std::size_t splitCopiesUsed_ = 0;
 };
 
 }  // namespace game

@@ -91,14 +91,68 @@ void PlayerController::leaveSplitCopy(Object& newKid) {
   }
   // The newcomer's body goes at the end of this frame; the copy keeps its own,
   // with gravity and collider off as the contact left them.
-  Object& copy = scene().instantiate(newKid, newKid.transform().position(),
-                                     newKid.transform().rotation(), newKid.parent());
+  Object& copy = makeSplitCopy(newKid);
   if (auto* contact = copy.getComponent<DestroyAtCollision>()) {
     contact->activateColliderDelayed(kCopyColliderDelay);
   }
   platform::tweenLocalPositionZ(copy, copy.transform().localPosition().z + kCopySlide,
                                 kCopySlideSeconds)
       .setId(copy);
+}
+
+void PlayerController::prepareSplitCopies(const Object& track) {
+  std::vector<BlockSetup*> setups;
+  track.getComponentsInChildren(setups, true);
+  const Object* loose = nullptr;
+  for (const BlockSetup* setup : setups) {
+    if (setup->object().compareTag(tags::kShooter) &&
+        setup->getComponent<ShootManager>() != nullptr) {
+      loose = &setup->object();
+      break;
+    }
+  }
+  if (loose == nullptr) {
+    return;
+  }
+  // Made inactive within one batch, so that no creation call runs before a
+  // copy is used: it then first runs as a fresh copy would.
+  platform::Scene::Batch batch(scene());
+  splitCopies_.reserve(kSplitCopiesAhead);
+  for (std::size_t i = splitCopies_.size(); i < kSplitCopiesAhead; ++i) {
+    Object& copy = scene().instantiate(*loose);
+    copy.setActive(false);
+    if (BlockSetup* setup = copy.getComponent<BlockSetup>()) {
+      setup->setEnabled(false);
+    }
+    splitCopies_.emplace_back(copy);
+  }
+}
+
+Object& PlayerController::makeSplitCopy(Object& newKid) {
+  const platform::Transform& from = newKid.transform();
+  while (splitCopiesUsed_ < splitCopies_.size()) {
+    Object* ready = splitCopies_[splitCopiesUsed_++].get();
+    auto* shooter = ready != nullptr ? ready->getComponent<ShootManager>() : nullptr;
+    if (shooter == nullptr) {
+      continue;
+    }
+    // What a copy of the newcomer would have: its name, placement and letter,
+    // the set-up off, and gravity and collider off as the contact left them.
+    ready->setName(newKid.name());
+    ready->setParent(newKid.parent(), false);
+    ready->transform().setLocal(from.localPosition(), from.localRotation(), from.localScale());
+    shooter->letterIndex = newKid.getComponent<ShootManager>()->letterIndex;
+    shooter->createLetter(false);
+    if (BlockSetup* setup = ready->getComponent<BlockSetup>()) {
+      setup->setEnabled(false);
+    }
+    if (auto* contact = ready->getComponent<DestroyAtCollision>()) {
+      contact->deactivateCollider();
+    }
+    ready->setActive(true);
+    return *ready;
+  }
+  return scene().instantiate(newKid, from.position(), from.rotation(), newKid.parent());
 }
 
 void PlayerController::punchAway(Object& newKid) {

@@ -23,6 +23,14 @@ class Animator final : public Behaviour {
   SR_COMPONENT(Animator, Behaviour)
 
  public:
+  /// Room for a figure's renderers from the start, so that an animator made
+  /// ahead of time and first enabled in the middle of play allocates nothing.
+  Animator() {
+    constexpr std::size_t kRenderers = 4;
+    targets_.reserve(kRenderers);
+    scratch_.reserve(kRenderers);
+  }
+
   static void describe(TypeBuilder<Animator>& type);
 
   /// The state played when the animator first runs.

@@ -172,6 +172,43 @@ TEST_P(Formation, AnotherLetterIsPunchedAwayAndItsCopyCanBeMetAgain) {
   EXPECT_TRUE(looseShooters().empty());
 }
 
+TEST_P(Formation, ASplitCopyMadeAtLoadTakesTheNewcomersNameLetterAndPlace) {
+  start();
+  lead().setIndex(1);
+  // The track as loaded: its loose shooter is the model of the copies made ahead.
+  Object& track = world.scene.createObject("Track");
+  gametest::makeLooseShooter(world.scene, 0, {3, 0, 40}).object().setParent(&track);
+  world.squad->prepareSplitCopies(track);
+  ShootManager& newcomer = loose(3);
+  newcomer.object().setName("Loose7");
+  world.frame();
+  const std::size_t objects = world.scene.objectCount();
+  touch(lead(), newcomer.object());
+  EXPECT_EQ(world.scene.objectCount(), objects) << "the copy was made at load";
+  ShootManager* copy = nullptr;
+  for (ShootManager* shooter : looseShooters()) {
+    if (shooter != &newcomer && shooter->object().activeInHierarchy() &&
+        shooter->object().name() == "Loose7") {
+      copy = shooter;
+    }
+  }
+  ASSERT_NE(copy, nullptr) << "an active copy under the newcomer's name";
+  EXPECT_EQ(copy->letterIndex, 2);
+  EXPECT_EQ(shown(*copy), "8");
+  EXPECT_EQ(copy->object().parent(), nullptr);
+  EXPECT_EQ(copy->transform().position(), Vec3(0, 0, 6));
+  EXPECT_FALSE(copy->getComponent<game::BlockSetup>()->enabled()) << "keeps the lowered letter";
+  EXPECT_FALSE(copy->getComponent<game::DestroyAtCollision>()->myCollider->enabled());
+  EXPECT_FALSE(copy->getComponent<Rigidbody>()->useGravity());
+  world.run(0.35);
+  EXPECT_TRUE(copy->getComponent<game::DestroyAtCollision>()->myCollider->enabled())
+      << "it can be met again after 0.3 s";
+  EXPECT_TRUE(copy->getComponent<Rigidbody>()->useGravity());
+  world.run(0.5);
+  EXPECT_NEAR(copy->transform().position().z, 6.0f + 3.25f, 1e-4f) << "slid into the squad's path";
+  EXPECT_EQ(copy->letterIndex, 2) << "its set-up never ran";
+}
+
 TEST_P(Formation, ANewcomerOfTheFirstLetterLeavesNoCopy) {
   start();
   lead().setIndex(3);
