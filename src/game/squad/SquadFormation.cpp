@@ -1,6 +1,7 @@
 // The operations of PlayerController that change who is in the squad: merging, punching away,
 // knock-outs.
 
+#include <algorithm>
 #include <string>
 
 #include "game/common/PooledEffect.h"
@@ -123,6 +124,12 @@ void PlayerController::prepareSplitCopies(const Object& track) {
     copy.setActive(false);
     if (BlockSetup* setup = copy.getComponent<BlockSetup>()) {
       setup->setEnabled(false);
+    }
+    if (ShootManager* shooter = copy.getComponent<ShootManager>()) {
+      // Its first run lists its turrets: room for the most a shooting type has.
+      shooter->activePlayerTurrets.reserve(
+          std::max({shooter->singleShotTurrets.size(), shooter->dualShotTurrets.size(),
+                    shooter->tripleShotTurrets.size()}));
     }
     splitCopies_.emplace_back(copy);
   }
