@@ -132,7 +132,7 @@ void FreeListPool::release(void* block) noexcept {
     return;
   }
   Header* header = headerOf(block);
-  const std::size_t sizeClass = header->sizeClass;
+  const auto sizeClass = static_cast<std::size_t>(header->sizeClass);
   if (sizeClass == 0 || sizeClass >= kClassCount) {
     std::free(header);
     return;
@@ -147,7 +147,7 @@ void FreeListPool::release(void* block) noexcept {
 }
 
 std::size_t FreeListPool::capacity(const void* block) noexcept {
-  return block != nullptr ? headerOf(block)->bytes : 0;
+  return block != nullptr ? static_cast<std::size_t>(headerOf(block)->bytes) : 0;
 }
 
 std::size_t FreeListPool::roundUp(std::size_t bytes) noexcept {
