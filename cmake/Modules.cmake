@@ -31,7 +31,9 @@ set(SR_WEB_EXCEPTED_TESTS
   Reports.TheTerminalPutsEachMessageOnItsOwnLines
   Reports.WithoutAHookMessagesGoToStandardError
   # A sound device: node has no Web Audio for emscripten's OpenAL.
-  OpenAlBackend.PlaysEffectsAndMusicThroughTheDeviceAndPausesThem)
+  OpenAlBackend.PlaysEffectsAndMusicThroughTheDeviceAndPausesThem
+  # Threads: the browser build has none (the pool's lock is then never contended).
+  FreeListPool.ManyBlocksAtOnceStayApartAcrossThreads)
 
 # Tests the sanitizer build leaves to the clang tree, by GoogleTest name. The
 # kill trials play the game some twenty times over, killing it at random

@@ -39,6 +39,16 @@ static_assert(sizeof(Header) == 16);
 
 constinit FreeListPool sharedPool;
 
+// The header and the caller's part both start on 16 bytes, also where the C
+// library's own blocks keep only 8 (the browser build's).
+Header* newBlock(std::size_t held) noexcept {
+  if (held > SIZE_MAX - sizeof(Header) - 15) {
+    return nullptr;  // no block that large, rather than a wrapped small one
+  }
+  const std::size_t total = (sizeof(Header) + held + 15) / 16 * 16;
+  return static_cast<Header*>(std::aligned_alloc(16, total));
+}
+
 std::size_t classOf(std::size_t bytes) noexcept {
   if (bytes <= kFineLargest) {
     return (bytes + kGrain - 1) / kGrain;
@@ -118,7 +128,7 @@ void* FreeListPool::allocate(std::size_t bytes) noexcept {
     }
   }
   const std::size_t held = sizeClass != 0 ? bytesOf(sizeClass) : bytes;
-  auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + held));
+  auto* header = newBlock(held);
   if (header == nullptr) {
     return nullptr;
   }
@@ -164,7 +174,7 @@ void FreeListPool::stock(std::size_t largest, std::size_t count) noexcept {
     const std::size_t have = counts_[sizeClass];
     unlock();
     for (std::size_t i = have; i < count; ++i) {
-      auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + bytesOf(sizeClass)));
+      auto* header = newBlock(bytesOf(sizeClass));
       if (header == nullptr) {
         return;
       }
