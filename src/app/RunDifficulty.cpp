@@ -27,6 +27,16 @@ bool harmful(const platform::Object& object) {
   return tag == game::tags::kObstacle || tag == game::tags::kHexagon;
 }
 
+/// Widens the box to hold the other one too.
+void include(Footprint& box, const Footprint& other) {
+  box.left = std::min(box.left, other.left);
+  box.right = std::max(box.right, other.right);
+  box.back = std::min(box.back, other.back);
+  box.front = std::max(box.front, other.front);
+  box.bottom = std::min(box.bottom, other.bottom);
+  box.top = std::max(box.top, other.top);
+}
+
 /// The footprint of the object's collider, or of the first one below it;
 /// false when it has none that is on.
 bool footprint(const platform::Object& object, Footprint& box) {
@@ -45,12 +55,7 @@ bool footprint(const platform::Object& object, Footprint& box) {
     const platform::Vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 4) != 0 ? 0.5f : -0.5f,
                               (corner & 2) != 0 ? 0.5f : -0.5f);
     const glm::vec4 at = world * glm::vec4(local.center + sign * local.size, 1.0f);
-    box.left = std::min(box.left, at.x);
-    box.right = std::max(box.right, at.x);
-    box.back = std::min(box.back, at.z);
-    box.front = std::max(box.front, at.z);
-    box.bottom = std::min(box.bottom, at.y);
-    box.top = std::max(box.top, at.y);
+    include(box, {at.x, at.x, at.z, at.z, at.y, at.y});
   }
   return true;
 }
@@ -82,12 +87,7 @@ void RunDifficulty::observe(const platform::Scene& scene, const platform::Object
       anyMember = true;
       continue;
     }
-    body_.left = std::min(body_.left, member.left);
-    body_.right = std::max(body_.right, member.right);
-    body_.back = std::min(body_.back, member.back);
-    body_.front = std::max(body_.front, member.front);
-    body_.bottom = std::min(body_.bottom, member.bottom);
-    body_.top = std::max(body_.top, member.top);
+    include(body_, member);
   }
   if (!anyMember) {
     squeezed_ = false;
