@@ -35,8 +35,16 @@ constexpr float kMemberHalfWidth = 0.42f;
 /// Within this of the screen's edge the finger lifts and lands again.
 constexpr float kEdgeMargin = 0.03f;
 
-/// The world x range of an object's collider, or of the first one below it.
-bool sideways(const platform::Object& object, float& left, float& right) {
+/// Where an object's collider, or the first one below it, stands in the world.
+struct Extent {
+  float left = 0.0f;
+  float right = 0.0f;
+  float near = 0.0f;  ///< world z of its face toward the squad
+  float far = 0.0f;
+  float top = 0.0f;
+};
+
+bool extentOf(const platform::Object& object, Extent& extent) {
   const platform::Collider* collider = object.getComponent<platform::Collider>();
   if (collider == nullptr) {
     collider = object.getComponentInChildren<platform::Collider>();
@@ -46,17 +54,34 @@ bool sideways(const platform::Object& object, float& left, float& right) {
   }
   const platform::Collider::Box box = collider->localBox();
   const platform::Mat4& world = collider->object().transform().worldMatrix();
-  left = std::numeric_limits<float>::max();
-  right = std::numeric_limits<float>::lowest();
-  for (int corner = 0; corner < 4; ++corner) {
-    const platform::Vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, 0.0f,
+  extent.left = extent.near = extent.top = std::numeric_limits<float>::max();
+  extent.right = extent.far = extent.top = std::numeric_limits<float>::lowest();
+  for (int corner = 0; corner < 8; ++corner) {
+    const platform::Vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 4) != 0 ? 0.5f : -0.5f,
                               (corner & 2) != 0 ? 0.5f : -0.5f);
-    const float x = (world * glm::vec4(box.center + sign * box.size, 1.0f)).x;
-    left = std::min(left, x);
-    right = std::max(right, x);
+    const glm::vec4 at = world * glm::vec4(box.center + sign * box.size, 1.0f);
+    extent.left = std::min(extent.left, at.x);
+    extent.right = std::max(extent.right, at.x);
+    extent.near = std::min(extent.near, at.z);
+    extent.far = std::max(extent.far, at.z);
+    extent.top = std::max(extent.top, at.y);
   }
   return true;
 }
+
+/// The world x range of an object's collider, or of the first one below it.
+bool sideways(const platform::Object& object, float& left, float& right) {
+  Extent extent;
+  if (!extentOf(object, extent)) {
+    return false;
+  }
+  left = extent.left;
+  right = extent.right;
+  return true;
+}
+
+/// What stands no higher than this over the track a squad in the air passes over.
+constexpr float kLowTop = 0.5f;
 
 /// The value left on a target, or 0 when it has none to wear down.
 std::int32_t valueOf(const platform::Object& object) {
@@ -117,6 +142,8 @@ bool kindOf(const platform::Object& object, SeenPiece& piece) {
     piece.sweeps = enemy != nullptr && enemy->isBat;
   } else if (tag == game::tags::kObstacle) {
     kind = Kind::Obstacle;
+  } else if (tag == game::tags::kRamp) {
+    kind = Kind::Ramp;
   } else {
     return false;
   }
@@ -149,11 +176,22 @@ void Bot::collect(const platform::Object& object, const platform::Object& squad,
   }
   SeenPiece piece;
   piece.ahead = object.transform().position().z - front;
-  if (kindOf(object, piece) && sideways(object, piece.left, piece.right)) {
+  Extent extent;
+  if (kindOf(object, piece) && extentOf(object, extent)) {
+    piece.left = extent.left;
+    piece.right = extent.right;
+    piece.length = extent.far - extent.near;
+    piece.low = extent.top <= kLowTop && !piece.sweeps;
     if (piece.sweeps && retry_ > 0) {
       sweepOf(*object.getComponent<game::Enemy>(), piece, forwardSpeed);
     }
-    pieces_.push_back(piece);
+    // In the air, the squad passes over what lies low before it lands.
+    const bool under = jumpedAt_ > std::numeric_limits<float>::lowest() && piece.low &&
+                       extent.near >= jumpedAt_ + bot::kJumpClearFrom * forwardSpeed &&
+                       extent.far + squadDepth_ <= jumpedAt_ + bot::kJumpClearTo * forwardSpeed;
+    if (!(under && retry_ > 0)) {
+      pieces_.push_back(piece);
+    }
   }
   for (const platform::Object* child : object.children()) {
     collect(*child, squad, front, forwardSpeed);
@@ -265,10 +303,12 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
   view.bonusRun = squad->finishLineCrossed;
   view.retry = retry_;
   float front = std::numeric_limits<float>::lowest();
+  float back = std::numeric_limits<float>::max();
   members_.clear();
   for (const platform::Object* child : squad->object().children()) {
     // Every child runs with the squad, also a newcomer on its way to the lead.
     front = std::max(front, child->transform().position().z);
+    back = std::min(back, child->transform().position().z);
     const auto* shooter = child->getComponent<game::ShootManager>();
     bot::SeenMember member;
     const float centre = child->transform().position().x - view.x;
@@ -291,6 +331,13 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
     members_.push_back(member);
   }
   view.members = members_;
+  view.depth = squadDepth_ = std::max(front - back, 0.0f);
+  // Where the front was when the squad left the ground (a ramp threw it up).
+  if (!squad->isJumping) {
+    jumpedAt_ = std::numeric_limits<float>::lowest();
+  } else if (jumpedAt_ == std::numeric_limits<float>::lowest()) {
+    jumpedAt_ = front;
+  }
 
   pieces_.clear();
   for (const platform::Object* root : current.roots()) {

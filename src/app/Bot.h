@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "app/App.h"
@@ -39,9 +40,12 @@ namespace app {
 /// A lost level loads again with the same seed, so the same play would lose
 /// again: on a retry the bot plays otherwise, as a player who lost would. It
 /// watches each bat's sweep and steers by where the bat will be as the squad
-/// passes it, lines a loose shooter up with the member of its letter, and
-/// leans a little toward some lanes by a draw of its own per try, which
-/// changes its choice wherever lanes are nearly alike.
+/// passes it, lines a loose shooter up with the member of its letter, runs
+/// up a ramp to fly over the low pieces behind it, keeps off the blocks it
+/// cannot wear down in time, comes as near the rails as its members can,
+/// and leans a little toward some lanes by a draw of its own per try, which
+/// changes its choice wherever lanes are nearly alike; on its second retry
+/// it decides by the nearer track alone.
 class Bot {
  public:
   using Deliver = std::function<bool(const AppEvent& event)>;
@@ -90,6 +94,9 @@ class Bot {
   std::vector<bot::SeenMember> members_;
   std::vector<WatchedBat> bats_;
   std::uint32_t retry_ = 0;  ///< losses in a row of the level being played
+  /// World z of the squad's front when a ramp threw it up; lowest: on the ground.
+  float jumpedAt_ = std::numeric_limits<float>::lowest();
+  float squadDepth_ = 0.0f;
 };
 
 }  // namespace app

@@ -33,6 +33,13 @@ constexpr float kContactGap = 0.9f;
 /// Half a member's width and a little: what the squad as one body touches
 /// beside its outer members' lines.
 constexpr float kSquadHalfWidth = 0.45f;
+/// What running into an obstacle costs the squad as one body; on a retry,
+/// what surely knocks members out.
+constexpr float kObstacleCost = 80.0f;
+constexpr float kSureHarmCost = 120.0f;
+/// On the second retry the bot decides by what is this near, as a player who
+/// lost twice looks at the next few pieces rather than down the track.
+constexpr float kNearLookAhead = 20.0f;
 /// The inner faces of the rails: members stay between them.
 constexpr float kTrackEdge = 4.0f;
 
@@ -190,6 +197,30 @@ void besideBat(float ahead, float forwardSpeed, float& from, float& to) noexcept
   to = std::max((ahead + kBatBackGap) / speed + kBatTimingSlack, from);
 }
 
+bool jumpedOver(const SeenPiece& piece, float from, float to, const SquadView& squad,
+                std::span<const SeenPiece> pieces) noexcept {
+  if (!piece.low) {
+    return false;
+  }
+  // Sure to touch: the body reaches well onto the ramp, not just its edge.
+  constexpr float kOnRamp = 0.2f;
+  const float near = piece.ahead - 0.5f * piece.length;
+  const float far = piece.ahead + 0.5f * piece.length;
+  for (const SeenPiece& ramp : pieces) {
+    if (ramp.kind != SeenPiece::Kind::Ramp || ramp.ahead >= piece.ahead ||
+        ramp.right - kOnRamp < from - kSquadHalfWidth ||
+        ramp.left + kOnRamp > to + kSquadHalfWidth) {
+      continue;
+    }
+    const float touch = ramp.ahead - 0.5f * ramp.length;
+    if (near >= touch + kJumpClearFrom * squad.forwardSpeed &&
+        far + squad.depth <= touch + kJumpClearTo * squad.forwardSpeed) {
+      return true;
+    }
+  }
+  return false;
+}
+
 float pieceWorth(const SeenPiece& piece, const SquadView& squad) noexcept {
   using Kind = SeenPiece::Kind;
   switch (piece.kind) {
@@ -206,7 +237,8 @@ float pieceWorth(const SeenPiece& piece, const SquadView& squad) noexcept {
     case Kind::Target:
     case Kind::Obstacle:
     case Kind::Wall:
-      return 0.0f;  // what they cost is the members they knock out
+    case Kind::Ramp:
+      return 0.0f;  // what they cost is the members they knock out; a ramp, what it jumps
   }
   return 0.0f;
 }
@@ -301,6 +333,8 @@ float laneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> 
           }
         }
         break;
+      case Kind::Ramp:
+        break;
       case Kind::Wall:
         if (piece.number > squad.biggestLetter && count > 0) {
           // A wall too high takes the lead, whoever touches it.
@@ -356,12 +390,20 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
     const float to = laneX + outer;
     switch (piece.kind) {
       case Kind::Target:
-        // A bat where it will sweep costs twice what a block does, which the
-        // squad mostly shoots its way through.
-        worth = careful && piece.sweeps ? -40.0f : -20.0f;
+        // A block costs little, as the squad mostly shoots its way through.
+        // On a retry a bat where it will sweep costs what an obstacle does,
+        // and what surely stands in the way (an obstacle, a block it cannot
+        // wear down in time) half as much again.
+        if (!careful) {
+          worth = -20.0f;
+        } else if (piece.sweeps) {
+          worth = -kObstacleCost;
+        } else {
+          worth = shotDown(piece, laneX, squad) ? -20.0f : -kSureHarmCost;
+        }
         break;
       case Kind::Obstacle:
-        worth = -80.0f;
+        worth = careful ? -kSureHarmCost : -kObstacleCost;
         break;
       case Kind::Wall:
         worth = piece.number > squad.biggestLetter ? -100.0f : 0.0f;
@@ -392,6 +434,9 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
       }
       continue;
     }
+    if (careful && worth < 0.0f && jumpedOver(piece, from, to, squad, pieces)) {
+      continue;  // the squad flies over it from the ramp before it
+    }
     const float centre = 0.5f * (piece.left + piece.right);
     const bool meets =
         worth > 0.0f ? centre >= from - kSureReach && centre <= to + kSureReach
@@ -406,14 +451,18 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
 float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
                  const LaneSet& lanes) noexcept {
   const auto score = [&](float x) {
-    return squad.bonusRun ? laneScore(x, squad, pieces, lanes.lookAhead)
-                          : squadLaneScore(x, squad, pieces, lanes.lookAhead);
+    return squad.bonusRun
+               ? laneScore(x, squad, pieces, lanes.lookAhead)
+               : squadLaneScore(x, squad, pieces,
+                                squad.retry == 2 ? std::min(kNearLookAhead, lanes.lookAhead)
+                                                 : lanes.lookAhead);
   };
   // In the bonus run, lanes that keep every member between the rails (the
   // gaps beside the outer blocks are narrower than a member).
   float lowest = lanes.left;
   float highest = lanes.right;
-  for (const SeenMember& member : squad.bonusRun ? squad.members : std::span<const SeenMember>{}) {
+  for (const SeenMember& member :
+       squad.bonusRun || squad.retry > 0 ? squad.members : std::span<const SeenMember>{}) {
     lowest = std::max(lowest, -kTrackEdge - member.left);
     highest = std::min(highest, kTrackEdge - member.right);
   }
@@ -431,14 +480,18 @@ float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
   };
   float best = std::clamp(squad.x, lowest, highest);
   float bestScore = score(best) + retryLean(laneNumber(best), squad.retry);
-  for (int i = 0; i < count; ++i) {
-    const float x = count == 1 ? lanes.left
-                               : lanes.left + (lanes.right - lanes.left) * static_cast<float>(i) /
-                                                  static_cast<float>(count - 1);
+  // The lanes, and beside them the nearest the rails let the squad come.
+  for (int i = -1; i <= count; ++i) {
+    const float x = i < 0        ? lowest
+                    : i == count ? highest
+                                 : (count == 1 ? lanes.left
+                                               : lanes.left + (lanes.right - lanes.left) *
+                                                                  static_cast<float>(i) /
+                                                                  static_cast<float>(count - 1));
     if (x < lowest || x > highest) {
       continue;
     }
-    const float here = score(x) + retryLean(i, squad.retry);
+    const float here = score(x) + retryLean(laneNumber(x), squad.retry);
     const bool nearer = std::fabs(x - squad.x) < std::fabs(best - squad.x);
     if (here > bestScore + 1e-4f || (std::fabs(here - bestScore) <= 1e-4f && nearer)) {
       best = x;

@@ -21,6 +21,7 @@ struct SeenPiece {
     Target,    ///< a block or an enemy of `number` hit points: shot down, or it knocks out
     Obstacle,  ///< knocks out the member touching it and cannot be shot away
     Wall,      ///< a checkpoint wall: passable when `number` <= the biggest letter
+    Ramp,      ///< a member that touches it throws the whole squad up, over what lies low behind
   };
   Kind kind = Kind::Obstacle;
   float left = 0.0f;        ///< world x of its left edge
@@ -31,6 +32,10 @@ struct SeenPiece {
   /// where it will sweep while the squad passes it (batBand), and the bot
   /// does not count on shooting it down.
   bool sweeps = false;
+  /// Its depth along the track, and whether it stands low enough for a squad
+  /// thrown up by a ramp to pass over it.
+  float length = 0.0f;
+  bool low = false;
 };
 
 /// One squad member, as the rules need it.
@@ -79,6 +84,7 @@ struct SquadView {
   std::int32_t biggestLetter = 0;
   float forwardSpeed = 6.0f;  ///< units per second the squad runs forward
   float range = 5.6f;         ///< units ahead of a member that its bullets reach
+  float depth = 0.0f;         ///< units from the front member back to the last one
   /// How many times the level was lost in a row before this try: on a
   /// retry the bot leans a little toward other lanes, as a player tries
   /// another line.
@@ -94,6 +100,18 @@ inline constexpr float kSureReach = 0.3f;
 /// A target counts as shot down when the squad's bullets can deal this many
 /// times its value before the squad reaches it.
 inline constexpr float kShootMargin = 1.25f;
+
+/// A ramp throws the squad up for about a second: from this long after its
+/// front touches the ramp to this long after, it runs above what lies low.
+inline constexpr float kJumpClearFrom = 0.1f;
+inline constexpr float kJumpClearTo = 0.75f;
+
+/// Whether the squad, running as one body with its outer members' lines from
+/// `from` to `to`, flies over the low `piece`: a ramp ahead of it that the
+/// body touches throws the squad up, and the piece lies where every member is
+/// still in the air.
+[[nodiscard]] bool jumpedOver(const SeenPiece& piece, float from, float to, const SquadView& squad,
+                              std::span<const SeenPiece> pieces) noexcept;
 
 /// The lanes the bot weighs: `count` evenly from `left` to `right`, pieces
 /// up to `lookAhead` units ahead.

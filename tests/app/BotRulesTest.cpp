@@ -345,4 +345,55 @@ TEST(BotRules, OnARetryALooseShooterIsLinedUpWithTheMemberOfItsLetter) {
   EXPECT_LT(lane, -0.3f) << "the 4 runs past it";
 }
 
+TEST(BotRules, OnARetryTheSquadTakesTheRampOverTheHurdlesBehindIt) {
+  // A ramp 3 wide in the middle, 2.6 deep, and 1.6 past it hurdles across
+  // the track but for two slits no member passes: the squad that runs up
+  // the ramp flies over them.
+  SeenPiece ramp = piece(Kind::Ramp, -1.5f, 1.5f, 10.0f);
+  ramp.length = 2.6f;
+  std::vector<SeenPiece> track = {ramp};
+  for (const float x : {-2.75f, 0.0f, 2.75f}) {
+    SeenPiece hurdle = piece(Kind::Obstacle, x - 1.2f, x + 1.2f, 11.6f);
+    hurdle.length = 0.5f;
+    hurdle.low = true;
+    track.push_back(hurdle);
+  }
+  SquadView squad = squadOf(kPair, -2.8f);
+  squad.retry = 1;
+  const SeenPiece& middle = track[2];
+  EXPECT_TRUE(app::bot::jumpedOver(middle, -0.5f, 0.5f, squad, track)) << "up the ramp";
+  EXPECT_FALSE(app::bot::jumpedOver(track[1], -3.3f, -2.3f, squad, track)) << "beside it";
+  SeenPiece tall = middle;
+  tall.low = false;
+  EXPECT_FALSE(app::bot::jumpedOver(tall, -0.5f, 0.5f, squad, track)) << "a wall is no hurdle";
+  squad.depth = 3.0f;
+  EXPECT_FALSE(app::bot::jumpedOver(middle, -0.5f, 0.5f, squad, track))
+      << "a long squad's last rows land on it";
+  squad.depth = 0.0f;
+  const float lane = app::bot::chooseLane(squad, track);
+  EXPECT_GT(lane, -1.5f - 0.4f);
+  EXPECT_LT(lane, 1.5f + 0.4f) << "the squad heads for the ramp";
+}
+
+TEST(BotRules, OnARetryTheSquadKeepsOffWhatItCannotShootAsFarAsTheRailsLetIt) {
+  // A block of 600 from -2 to -0.6 and one of 300 from 2.2 to 3.6: the pair
+  // passes right of the 600 or, squeezed to the left rail, left of it.
+  const std::vector<SeenPiece> blocks = {piece(Kind::Target, -2.0f, -0.6f, 8.0f, 600),
+                                         piece(Kind::Target, 2.2f, 3.6f, 8.0f, 300)};
+  SquadView squad = squadOf(kPair, -1.8f);
+  squad.retry = 1;
+  const float lane = app::bot::chooseLane(squad, blocks);
+  const bool leftOfIt = lane + kPair.back().right < -2.0f;
+  const bool between = lane + kPair.front().left > -0.6f && lane + kPair.back().right < 2.2f;
+  EXPECT_TRUE(leftOfIt || between) << "lane " << lane;
+  EXPECT_GE(lane + kPair.front().left, -4.0f - 1e-4f) << "never past the rail";
+
+  // Hemmed in on the right by the rail, the squad still heads for the
+  // nearest lane it can reach, not a grid lane beyond it.
+  const std::vector<SeenPiece> wide = {piece(Kind::Obstacle, -3.95f, 2.1f, 6.0f)};
+  squad.x = 2.0f;
+  const float squeezed = app::bot::chooseLane(squad, wide);
+  EXPECT_NEAR(squeezed, 4.0f - kPair.back().right, 1e-3f);
+}
+
 }  // namespace
