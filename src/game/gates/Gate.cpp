@@ -9,7 +9,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
 #include "platform/physics/Collider.h"
-#include "platform/time/RoutineSystem.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -44,6 +43,21 @@ std::string_view typeLabel(Gate::gateType type) noexcept {
       break;
   }
   return "shootingType";
+}
+
+/// The squad's value that a gate of `type` changes, named as the trace names it.
+platform::TraceField changedValue(Gate::gateType type, const PlayerController& squad) noexcept {
+  switch (type) {
+    case Gate::gateType::damage:
+      return {"damageBonus", squad.damageBonus};
+    case Gate::gateType::distance:
+      return {"distance", squad.distance};
+    case Gate::gateType::fireRate:
+      return {"fireRate", squad.fireRate};
+    case Gate::gateType::shootingType:
+      break;
+  }
+  return {"fireType", squad.fireType};
 }
 
 }  // namespace
@@ -86,11 +100,10 @@ bool Gate::looksGreen() const noexcept {
 }
 
 void Gate::onFirstRun() {
-  const Object* parent = object().parent();
-  gateDady = parent != nullptr ? parent->getComponent<GateParent>() : nullptr;
+  gateDady = gates::pairOf(object());
   Init();
   if (isMoving) {
-    moveGate(gates::drawShared(gates::kSlideSecondsMin, gates::kSlideSecondsMax));
+    moveGate(gates::drawSlideSeconds());
   }
 }
 
@@ -118,22 +131,18 @@ void Gate::Init() {
 }
 
 void Gate::applyGreenMaterial() {
-  if (const DataManager* registry = DataManager::instance.get()) {
-    gates::paint(gateMeshes, transparentMesh, registry->greenGateMaterial,
-                 registry->transparentGreenMaterial);
-  }
+  gates::paint(gateMeshes, transparentMesh, &DataManager::greenGateMaterial,
+               &DataManager::transparentGreenMaterial);
 }
 
 void Gate::applyRedMaterial() {
-  if (const DataManager* registry = DataManager::instance.get()) {
-    gates::paint(gateMeshes, transparentMesh, registry->redGateMaterial,
-                 registry->transparentRedMaterial);
-  }
+  gates::paint(gateMeshes, transparentMesh, &DataManager::redGateMaterial,
+               &DataManager::transparentRedMaterial);
 }
 
 void Gate::moveGate(float s) {
   speed = s;
-  platform::startRoutine(*this, "moveGateCo", gates::slide(object(), speed));
+  gates::startSlide(*this, speed);
 }
 
 void Gate::onTrigger(platform::Collider& other) {
@@ -145,16 +154,13 @@ void Gate::onTrigger(platform::Collider& other) {
   if (&other.object() != &player && !player.isAncestorOf(other.object())) {
     return;  // a loose shooter or anything else on the track
   }
-  GateParent* pair = gateDady.get();
-  if (pair == nullptr || pair->isUsed) {
+  if (!gates::takePair(gateDady.get())) {
     return;
   }
-  // Set within this one call: a second contact in the same step finds the pair used.
-  pair->isUsed = true;
   applyChange();
   traceTaken();  // before the message, which tells of itself as it is shown
   showMessage();
-  platform::startRoutine(*this, "shakeScale", gates::pulse(object()));
+  gates::startPulse(*this);
 }
 
 void Gate::applyChange() const {
@@ -201,41 +207,11 @@ void Gate::traceTaken() const {
   if (!platform::tracing()) {
     return;
   }
-  const PlayerController& squad = *PlayerController::instance.get();
-  const std::string_view type = typeLabel(_gateType);
-  const std::string_view name = object().name();
-  const platform::Object* parent = object().parent();
-  const std::string_view pairName = parent != nullptr ? std::string_view(parent->name()) : "";
-  switch (_gateType) {
-    case gateType::fireRate:
-      platform::trace("gateTaken", {{"pair", pairName},
-                                    {"gate", name},
-                                    {"type", type},
-                                    {"value", value()},
-                                    {"fireRate", squad.fireRate}});
-      break;
-    case gateType::distance:
-      platform::trace("gateTaken", {{"pair", pairName},
-                                    {"gate", name},
-                                    {"type", type},
-                                    {"value", value()},
-                                    {"distance", squad.distance}});
-      break;
-    case gateType::damage:
-      platform::trace("gateTaken", {{"pair", pairName},
-                                    {"gate", name},
-                                    {"type", type},
-                                    {"value", value()},
-                                    {"damageBonus", squad.damageBonus}});
-      break;
-    case gateType::shootingType:
-      platform::trace("gateTaken", {{"pair", pairName},
-                                    {"gate", name},
-                                    {"type", type},
-                                    {"value", value()},
-                                    {"fireType", squad.fireType}});
-      break;
-  }
+  platform::trace("gateTaken", {{"pair", gates::pairName(object())},
+                                {"gate", std::string_view(object().name())},
+                                {"type", typeLabel(_gateType)},
+                                {"value", value()},
+                                changedValue(_gateType, *PlayerController::instance.get())});
 }
 
 }  // namespace game

@@ -1,14 +1,15 @@
 #include "game/gates/GateMotion.h"
 
+#include "game/flow/DataManager.h"
 #include "game/flow/GameManager.h"
+#include "platform/core/Object.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineSystem.h"
 #include "platform/tween/Tweens.h"
 
 namespace game::gates {
 
-float drawShared(float minimum, float maximum) {
-  GameManager* level = GameManager::instance.get();
-  return level != nullptr ? level->GetRandomFloat(minimum, maximum) : minimum;
-}
+namespace {
 
 platform::Routine slide(platform::Ref<platform::Object> gate, float seconds) {
   co_await platform::wait(static_cast<double>(drawShared(kFirstWaitMin, kFirstWaitMax)));
@@ -35,17 +36,39 @@ platform::Routine pulse(platform::Ref<platform::Object> gate) {
   }
 }
 
+}  // namespace
+
+float drawShared(float minimum, float maximum) {
+  GameManager* level = GameManager::instance.get();
+  return level != nullptr ? level->GetRandomFloat(minimum, maximum) : minimum;
+}
+
+float drawSlideSeconds() {
+  return drawShared(kSlideSecondsMin, kSlideSecondsMax);
+}
+
+void startSlide(platform::Behaviour& gate, float seconds) {
+  platform::startRoutine(gate, "moveGateCo", slide(gate.object(), seconds));
+}
+
+void startPulse(platform::Behaviour& gate) {
+  platform::startRoutine(gate, "shakeScale", pulse(gate.object()));
+}
+
 void paint(const std::vector<platform::Ref<platform::MeshRenderer>>& frame,
-           const platform::Ref<platform::MeshRenderer>& pane,
-           const std::shared_ptr<platform::Material>& frameMaterial,
-           const std::shared_ptr<platform::Material>& paneMaterial) {
+           const platform::Ref<platform::MeshRenderer>& pane, MaterialOf frameMaterial,
+           MaterialOf paneMaterial) {
+  const DataManager* registry = DataManager::instance.get();
+  if (registry == nullptr) {
+    return;
+  }
   for (const auto& part : frame) {
     if (platform::MeshRenderer* renderer = part.get()) {
-      renderer->setSharedMaterial(frameMaterial);
+      renderer->setSharedMaterial(registry->*frameMaterial);
     }
   }
   if (platform::MeshRenderer* renderer = pane.get()) {
-    renderer->setSharedMaterial(paneMaterial);
+    renderer->setSharedMaterial(registry->*paneMaterial);
   }
 }
 

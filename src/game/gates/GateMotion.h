@@ -3,11 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/time/Routine.h"
+
+namespace game {
+class DataManager;
+}
 
 namespace game::gates {
 
@@ -32,18 +35,26 @@ inline constexpr double kPulseHoldSeconds = 0.15;
 /// the scene has no level controller.
 [[nodiscard]] float drawShared(float minimum, float maximum);
 
-/// Waits a random first wait, then slides the gate's local x to its negative
-/// over `seconds` and rests kRestSeconds at the end, without end. The slide's
-/// tween carries the gate as its id, so that the gate's removal stops it.
-platform::Routine slide(platform::Ref<platform::Object> gate, float seconds);
+/// The seconds of one slide of a moving gate, drawn once at its first run.
+[[nodiscard]] float drawSlideSeconds();
 
-/// Swells the gate's local x and y by kPulseScale and brings them back.
-platform::Routine pulse(platform::Ref<platform::Object> gate);
+/// Starts the gate's slide, its routine "moveGateCo": it waits a random first
+/// wait, then slides the gate's local x to its negative over `seconds` and
+/// rests kRestSeconds at the end, without end. The slide's tween carries the
+/// gate as its id, so that the gate's removal stops it.
+void startSlide(platform::Behaviour& gate, float seconds);
 
-/// Gives every frame part one material and the pane another.
+/// Starts the gate's pulse, its routine "shakeScale": the gate's local x and y
+/// swell by kPulseScale and come back.
+void startPulse(platform::Behaviour& gate);
+
+/// One of the game's materials, as the DataManager holds it.
+using MaterialOf = std::shared_ptr<platform::Material> DataManager::*;
+
+/// Gives every frame part the DataManager's `frameMaterial` and the pane its
+/// `paneMaterial`; a scene without a DataManager keeps the gate as it is.
 void paint(const std::vector<platform::Ref<platform::MeshRenderer>>& frame,
-           const platform::Ref<platform::MeshRenderer>& pane,
-           const std::shared_ptr<platform::Material>& frameMaterial,
-           const std::shared_ptr<platform::Material>& paneMaterial);
+           const platform::Ref<platform::MeshRenderer>& pane, MaterialOf frameMaterial,
+           MaterialOf paneMaterial);
 
 }  // namespace game::gates

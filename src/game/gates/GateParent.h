@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
 
 namespace game {
 
@@ -19,5 +22,23 @@ class GateParent final : public platform::Behaviour {
  protected:
   void onCreate() override { isUsed = false; }
 };
+
+namespace gates {
+
+// How a gate of either kind finds and takes its pair.
+
+/// The pair a gate stands in: the GateParent of the gate's parent object, or
+/// null when it has no parent or the parent carries none.
+[[nodiscard]] GateParent* pairOf(const platform::Object& gate);
+
+/// Takes the pair at a contact: true for the first contact with either gate,
+/// false when there is no pair or it is used. The flag is set within this one
+/// call, so a second contact in the same step finds the pair used.
+[[nodiscard]] bool takePair(GateParent* pair) noexcept;
+
+/// The name of the gate's parent object, for traces; empty without a parent.
+[[nodiscard]] std::string_view pairName(const platform::Object& gate) noexcept;
+
+}  // namespace gates
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "game/squad/PlayerController.h"
 #include "platform/core/Object.h"
 #include "platform/core/Trace.h"
-#include "platform/time/RoutineSystem.h"
 
 namespace game {
 
@@ -27,8 +26,7 @@ void ValueGate::describe(platform::TypeBuilder<ValueGate>& type) {
 }
 
 void ValueGate::onFirstRun() {
-  const platform::Object* parent = object().parent();
-  gateDady = parent != nullptr ? parent->getComponent<GateParent>() : nullptr;
+  gateDady = gates::pairOf(object());
   showText(vText, gates::valueGateText(multiplies(), value));
   if (multiplies()) {
     applyGreenMaterial();
@@ -36,38 +34,33 @@ void ValueGate::onFirstRun() {
     applyRedMaterial();
   }
   if (isMoving) {
-    moveGate(gates::drawShared(gates::kSlideSecondsMin, gates::kSlideSecondsMax));
+    moveGate(gates::drawSlideSeconds());
   }
 }
 
 void ValueGate::applyGreenMaterial() {
-  if (const DataManager* registry = DataManager::instance.get()) {
-    gates::paint(gateMeshes, transparentMesh, registry->greenGateMaterial, registry->multiplyGreen);
-  }
+  gates::paint(gateMeshes, transparentMesh, &DataManager::greenGateMaterial,
+               &DataManager::multiplyGreen);
 }
 
 void ValueGate::applyRedMaterial() {
-  if (const DataManager* registry = DataManager::instance.get()) {
-    gates::paint(gateMeshes, transparentMesh, registry->redGateMaterial, registry->divideRed);
-  }
+  gates::paint(gateMeshes, transparentMesh, &DataManager::redGateMaterial, &DataManager::divideRed);
 }
 
 void ValueGate::moveGate(float s) {
   speed = s;
-  platform::startRoutine(*this, "moveGateCo", gates::slide(object(), speed));
+  gates::startSlide(*this, speed);
 }
 
 void ValueGate::onTrigger(platform::Collider& /*other*/) {
-  GateParent* pair = gateDady.get();
-  if (pair == nullptr || pair->isUsed) {
+  if (!gates::takePair(gateDady.get())) {
     return;
   }
-  pair->isUsed = true;
   if (PlayerController* squad = PlayerController::instance.get()) {
     squad->amendLetterIndex(gates::valueGateStep(multiplies(), value), false);
   }
   traceTaken();
-  platform::startRoutine(*this, "shakeScale", gates::pulse(object()));
+  gates::startPulse(*this);
 }
 
 void ValueGate::traceTaken() const {
@@ -84,9 +77,7 @@ void ValueGate::traceTaken() const {
       }
     }
   }
-  const platform::Object* parent = object().parent();
-  platform::trace("valueGateTaken", {{"pair", parent != nullptr ? std::string_view(parent->name())
-                                                                : std::string_view()},
+  platform::trace("valueGateTaken", {{"pair", gates::pairName(object())},
                                      {"gate", std::string_view(object().name())},
                                      {"type", multiplies() ? "multiply" : "divide"},
                                      {"value", value},
