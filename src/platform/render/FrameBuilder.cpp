@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -15,6 +16,8 @@
 #include "platform/render/TextLabel.h"
 #include "platform/render/TextQuads.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/WorldLabelCeiling.h"
 
 namespace platform {
 
@@ -399,6 +402,7 @@ void FrameBuilder::addLabels(const Scene& scene, FrameData& out) {
   if (world == nullptr || font_ == nullptr) {
     return;
   }
+  const LabelCeiling ceiling = labelCeiling(scene);
   labelOrder_.clear();
   for (const TextLabel* label : world->labels()) {
     if (label->text.empty() || label->color.w <= 0.0f) {
@@ -416,8 +420,20 @@ void FrameBuilder::addLabels(const Scene& scene, FrameData& out) {
       ++out.culledLabels;
       continue;
     }
+    float strength = 1.0f;
+    if (std::isfinite(ceiling.bottom)) {
+      const Vec4 top = out.viewProjection * (model * Vec4(middle, block.y * 0.5f, 0.0f, 1.0f));
+      if (top.w > 0.0f) {
+        const float y = (top.y / top.w * 0.5f + 0.5f) * static_cast<float>(out.height);
+        strength = std::clamp((ceiling.bottom - y) / ceiling.fade, 0.0f, 1.0f);
+      }
+    }
+    if (strength <= 0.0f) {
+      ++out.culledLabels;
+      continue;
+    }
     ++out.drawnLabels;
-    labelOrder_.push_back({label, (out.view * Vec4(center, 1.0f)).z});
+    labelOrder_.push_back({label, (out.view * Vec4(center, 1.0f)).z, strength});
   }
   std::sort(labelOrder_.begin(), labelOrder_.end(), [](const LabelItem& a, const LabelItem& b) {
     return a.depth != b.depth ? a.depth > b.depth : std::less<const TextLabel*>()(a.label, b.label);
@@ -425,9 +441,30 @@ void FrameBuilder::addLabels(const Scene& scene, FrameData& out) {
   for (const LabelItem& item : labelOrder_) {
     const Mat4& model = item.label->transform().worldMatrix();
     const float size = item.label->fontSize;
-    appendText(*font_, *item.label, glyphs_, out.labels,
-               [&](const Vec2& p) { return Vec3(model * Vec4(p * size, 0.0f, 1.0f)); });
+    appendText(
+        *font_, *item.label, glyphs_, out.labels,
+        [&](const Vec2& p) { return Vec3(model * Vec4(p * size, 0.0f, 1.0f)); }, item.strength);
   }
+}
+
+FrameBuilder::LabelCeiling FrameBuilder::labelCeiling(const Scene& scene) const noexcept {
+  LabelCeiling lowest{std::numeric_limits<float>::infinity(), 1.0f};
+  const UiSystem* ui = UiSystem::find(scene);
+  if (ui == nullptr) {
+    return lowest;
+  }
+  for (const WorldLabelCeiling* ceiling : ui->labelCeilings()) {
+    // Laid out only while it and every parent are active.
+    const UiElement* element = ui_.layout().find(ceiling->object());
+    if (element == nullptr) {
+      continue;
+    }
+    const float bottom = UiLayout::screenRect(*element).min.y;
+    if (bottom < lowest.bottom) {
+      lowest = {bottom, std::max(ceiling->fade * element->pixelsPerUnit, 1.0f)};
+    }
+  }
+  return lowest;
 }
 
 }  // namespace platform

@@ -18,7 +18,8 @@ class TextLabel;
 /// Turns a scene into FrameData: the main camera's view, the light and its
 /// shadow box, the visible renderers grouped by mesh, the see-through ones
 /// sorted far to near, the triangles of trails and particles, the glyphs of
-/// world labels far to near, and the user interface on top. Shared by every
+/// world labels far to near (none above a WorldLabelCeiling), and the user
+/// interface on top. Shared by every
 /// backend, so what a backend draws can be checked without one.
 class FrameBuilder {
  public:
@@ -79,7 +80,15 @@ class FrameBuilder {
   struct LabelItem {
     const TextLabel* label;
     float depth;
+    float strength;  ///< 0 to 1: faded under a WorldLabelCeiling
   };
+  /// Where world labels must stay under this frame, in screen pixels from the
+  /// bottom, and over how many pixels below it they fade in; none: infinite.
+  struct LabelCeiling {
+    float bottom;
+    float fade;
+  };
+  [[nodiscard]] LabelCeiling labelCeiling(const Scene& scene) const noexcept;
   const SdfFont* font_ = nullptr;
   std::vector<LabelItem> labelOrder_;
   std::vector<GlyphQuad> glyphs_;

@@ -36,16 +36,19 @@ inline void appendFlatQuad(std::vector<TextVertex>& out, const Vec2& uv, const V
 
 /// Appends the quads of a label's text, laid out by the font in units of the
 /// font size about the label's anchor; `place` turns a point in those units
-/// into a vertex position. `scratch` keeps the glyphs between calls so that
-/// steady frames do not allocate.
+/// into a vertex position. `strength` scales the text's opacity, its outline's
+/// with it. `scratch` keeps the glyphs between calls so that steady frames do
+/// not allocate.
 template <class Place>
 void appendText(const SdfFont& font, const Text& text, std::vector<GlyphQuad>& scratch,
-                std::vector<TextVertex>& out, Place&& place) {
+                std::vector<TextVertex>& out, Place&& place, float strength = 1.0f) {
   scratch.clear();
   font.layout(text.text, textAlign(text), scratch);
-  const std::uint32_t color = packColor(text.color);
+  Vec4 fill = text.color;
+  fill.w *= strength;
+  const std::uint32_t color = packColor(fill);
   Vec4 outline = text.outlineColor;
-  outline.w *= text.color.w;  // a fading label fades with its outline
+  outline.w *= fill.w;  // a fading label fades with its outline
   const float width = std::clamp(text.outline, 0.0f, SdfFont::kMaxOutline);
   const std::uint32_t outlineColor = width > 0.0f ? packColor(outline) : color;
   const float edge = 0.5f - width * font.distancePerUnit();

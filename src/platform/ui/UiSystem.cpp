@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/WorldLabelCeiling.h"
 
 namespace platform {
 
@@ -87,6 +88,17 @@ void UiSystem::remove(Button& button) {
   button.uiSlot_ = 0;
 }
 
+void UiSystem::add(WorldLabelCeiling& ceiling) {
+  labelCeilings_.push_back(&ceiling);
+}
+
+void UiSystem::remove(WorldLabelCeiling& ceiling) {
+  const auto it = std::find(labelCeilings_.begin(), labelCeilings_.end(), &ceiling);
+  if (it != labelCeilings_.end()) {
+    labelCeilings_.erase(it);
+  }
+}
+
 void registerUiComponents() {
   ComponentRegistry& registry = ComponentRegistry::global();
   registry.add<RectTransform>();
@@ -95,6 +107,7 @@ void registerUiComponents() {
   registry.add<UiImage>();
   registry.add<Button>();
   registry.add<UiText>();
+  registry.add<WorldLabelCeiling>();
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 namespace platform {
 
 class Canvas;
+class WorldLabelCeiling;
 
 /// The user interface of a scene: turns pointer presses into button clicks,
 /// and keeps the live canvases and buttons, so that laying out, drawing and
@@ -45,19 +46,26 @@ class UiSystem final : public SceneSystem {
   [[nodiscard]] std::span<Canvas* const> canvases() const noexcept { return canvases_; }
   /// The live buttons, in no particular order.
   [[nodiscard]] std::span<Button* const> buttons() const noexcept { return buttons_; }
+  /// The live elements that world labels stay under, in no particular order.
+  [[nodiscard]] std::span<WorldLabelCeiling* const> labelCeilings() const noexcept {
+    return labelCeilings_;
+  }
 
   void add(Canvas& canvas);
   void remove(Canvas& canvas);
   void add(Button& button);
   void remove(Button& button);
+  void add(WorldLabelCeiling& ceiling);
+  void remove(WorldLabelCeiling& ceiling);
   [[nodiscard]] std::uint64_t nextCanvasSequence() noexcept { return ++canvasesMade_; }
 
  private:
   Scene& scene_;
   UiLayout layout_;
   Ref<Button> pressed_;
-  std::vector<Canvas*> canvases_;  ///< few, kept in order
-  std::vector<Button*> buttons_;   ///< each knows its place (Button::uiSlot_)
+  std::vector<Canvas*> canvases_;                  ///< few, kept in order
+  std::vector<Button*> buttons_;                   ///< each knows its place (Button::uiSlot_)
+  std::vector<WorldLabelCeiling*> labelCeilings_;  ///< few
   std::uint64_t canvasesMade_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include "platform/core/Core.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/WorldLabelCeiling.h"
 
 using namespace platform;
 
@@ -107,6 +109,58 @@ TEST_F(TextLabelTest, SortsFarToNearAndLeavesOutWhatIsNotSeen) {
   EXPECT_FLOAT_EQ(f.labels[0].position.z, 20.0f);
   EXPECT_FLOAT_EQ(f.labels[4].position.z, 10.0f);
   EXPECT_FLOAT_EQ(f.labels[8].position.z, 5.0f);
+}
+
+TEST_F(TextLabelTest, StaysUnderAnInterfaceCeilingAndFadesInJustBelowIt) {
+  // A band across the top of the screen, 200 pixels deep (a canvas unit is
+  // half a pixel here), whose labels must not mix with the far world's.
+  constexpr float kEdge = 760.0f;  // screen pixels from the bottom
+  constexpr float kFadePixels = 40.0f;
+  Object& canvas = scene.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  Object& band = scene.createObject("Band", &canvas);
+  auto& rect = band.addComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0.0f);
+  rect.anchoredPosition = {0.0f, 2.0f * kEdge};
+  rect.sizeDelta = {1080.0f, 400.0f};
+  band.addComponent<WorldLabelCeiling>().fade = 2.0f * kFadePixels;
+
+  // The world height at which a label's top stands `pixels` from the bottom
+  // of the screen, 20 units ahead of the camera.
+  constexpr float kDistance = 20.0f;
+  const float halfHeight = kDistance * std::tan(glm::radians(camera->fieldOfView * 0.5f));
+  const float labelHalf = 0.5f * render_test::labelFont().measure("8").y;
+  const auto topAt = [&](float pixels) {
+    return (pixels / float(kHeight) * 2.0f - 1.0f) * halfHeight - labelHalf;
+  };
+  // Side by side, so that each is told by its x.
+  label("7", {-3.0f, topAt(kEdge + 30.0f), 10.0f});              // among the band's words
+  label("8", {0.0f, topAt(kEdge - 0.5f * kFadePixels), 10.0f});  // coming into view
+  label("9", {3.0f, topAt(kEdge - 2.0f * kFadePixels), 10.0f});  // well under it
+  const auto alphaAt = [&](float x) {
+    for (const TextVertex& v : frame.labels) {
+      if (std::abs(v.position.x - x) < 1.0f) {
+        return static_cast<int>(v.color >> 24);
+      }
+    }
+    return -1;
+  };
+
+  build();
+  EXPECT_EQ(frame.drawnLabels, 2u);
+  EXPECT_EQ(frame.culledLabels, 1u) << "the label whose top is inside the band";
+  EXPECT_NEAR(alphaAt(0.0f), 128, 3) << "halfway through the fade, half as strong";
+  EXPECT_EQ(alphaAt(3.0f), 255);
+  for (std::size_t i = 0; i < frame.labels.size(); ++i) {
+    EXPECT_EQ(frame.labels[i].outlineColor >> 24, frame.labels[i].color >> 24)
+        << "a label's outline fades with it, vertex " << i;
+  }
+
+  band.setActive(false);
+  build();
+  EXPECT_EQ(frame.drawnLabels, 3u) << "a band that is not shown holds nothing back";
+  EXPECT_EQ(alphaAt(-3.0f), 255);
+  EXPECT_EQ(alphaAt(0.0f), 255);
 }
 
 TEST_F(TextLabelTest, KnownToSceneDataWithTheFieldsOfEveryText) {
