@@ -59,6 +59,11 @@ bool holdsReferences(const ValueType& type) {
 
 Scene::Scene(Mode mode) : mode_(mode) {
   behaviours_.push_back(nullptr);
+  // A template scene never plays: the room below (about 70 KB) would only sit
+  // idle in each template a level loads.
+  if (mode_ != Mode::Running) {
+    return;
+  }
   // A break's pieces all go at once, 3 s after it: room for many breaks, so
   // that removing them does not grow the lists in the middle of play.
   pendingDestroy_.reserve(kDestroysAtOnce);

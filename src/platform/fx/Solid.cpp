@@ -143,24 +143,48 @@ Solid solidFromMesh(const Mesh& mesh) {
 }
 
 std::shared_ptr<Mesh> meshFromSolid(const Solid& solid, const Vec3& origin) {
-  std::vector<MeshVertex> vertices;
+  // A corner is one vertex for every triangle of its face that meets there:
+  // the cuts leave each face of a piece in many triangles, and a vertex of its
+  // own per triangle corner made a piece's mesh about three times the size.
+  // Triangles of one face get normals equal to within rounding; a corner
+  // takes the normal of the first triangle of its face to reach it.
+  constexpr float kSameFace = 1.0f - 1e-5f;  // normals within about a quarter of a degree
+  constexpr std::uint32_t kNone = 0xffffffffu;
+  // Scratch kept between pieces, so that a burst of many pieces grows it once.
+  thread_local std::vector<std::uint32_t> firstAt;  // position -> its first vertex, or kNone
+  thread_local std::vector<std::uint32_t> nextAt;   // vertex -> the next at its position
+  thread_local std::vector<MeshVertex> made;
+  firstAt.assign(solid.positions.size(), kNone);
+  nextAt.clear();
+  made.clear();
   std::vector<std::uint32_t> indices;
-  vertices.reserve(solid.triangles.size());
-  indices.reserve(solid.triangles.size());
+  indices.reserve(solid.triangles.size() - solid.triangles.size() % 3);
   for (std::size_t t = 0; t + 2 < solid.triangles.size(); t += 3) {
-    const Vec3 a = solid.positions[solid.triangles[t]] - origin;
-    const Vec3 b = solid.positions[solid.triangles[t + 1]] - origin;
-    const Vec3 c = solid.positions[solid.triangles[t + 2]] - origin;
+    const std::array<std::uint32_t, 3> corners = {solid.triangles[t], solid.triangles[t + 1],
+                                                  solid.triangles[t + 2]};
+    const Vec3 a = solid.positions[corners[0]] - origin;
+    const Vec3 b = solid.positions[corners[1]] - origin;
+    const Vec3 c = solid.positions[corners[2]] - origin;
     const Vec3 face = glm::cross(b - a, c - a);
     const float length = glm::length(face);
     const Vec3 normal = length > 0.0f ? face / length : kUp;
-    for (const Vec3& p : {a, b, c}) {
-      indices.push_back(static_cast<std::uint32_t>(vertices.size()));
-      vertices.push_back({p, normal, 0.0f});
+    const std::array<Vec3, 3> at = {a, b, c};
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::uint32_t vertex = firstAt[corners[k]];
+      while (vertex != kNone && glm::dot(made[vertex].normal, normal) < kSameFace) {
+        vertex = nextAt[vertex];
+      }
+      if (vertex == kNone) {
+        vertex = static_cast<std::uint32_t>(made.size());
+        made.push_back({at[k], normal, 0.0f});
+        nextAt.push_back(firstAt[corners[k]]);
+        firstAt[corners[k]] = vertex;
+      }
+      indices.push_back(vertex);
     }
   }
   auto mesh = std::make_shared<Mesh>();
-  mesh->setGeometry(std::move(vertices), std::move(indices));
+  mesh->setGeometry(std::vector<MeshVertex>(made.begin(), made.end()), std::move(indices));
   return mesh;
 }
 

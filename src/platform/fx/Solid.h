@@ -33,8 +33,9 @@ struct Plane {
 
 /// The mesh's triangles with corners at the same position joined into one.
 [[nodiscard]] Solid solidFromMesh(const Mesh& mesh);
-/// A mesh of the solid with a flat normal per face, its positions shifted by
-/// -origin (so a piece's object can stand at its centroid).
+/// A mesh of the solid with a flat normal per face, each corner of a face one
+/// vertex that the face's triangles share, its positions shifted by -origin
+/// (so a piece's object can stand at its centroid).
 [[nodiscard]] std::shared_ptr<Mesh> meshFromSolid(const Solid& solid, const Vec3& origin);
 
 /// Cuts a closed solid in two by the plane and closes each half with a cap

@@ -106,6 +106,51 @@ TEST(RandomPlaneThrough, DrawsThePointAxisByAxisThenTheDirection) {
   EXPECT_NEAR(plane.offset, glm::dot(normal, offset * 0.2f), 1e-6f);
 }
 
+// Each corner of a face is one vertex its triangles share, with the face's
+// normal: a box is 6 faces of 4 corners, and the many triangles the cuts leave
+// on a piece's faces draw the same flat faces from far fewer vertices.
+TEST(MeshFromSolid, SharesEachCornerOfAFaceAndKeepsEveryTriangleFlat) {
+  const auto box = fx::meshFromSolid(solidOf("box"), Vec3(0.0f));
+  EXPECT_EQ(box->vertices().size(), 24u);
+  EXPECT_EQ(box->indices().size(), 36u);
+
+  Random::seed(99);
+  for (const char* name : {"hexPrism", "ring", "roundedBlock"}) {
+    std::size_t vertexCount = 0;
+    std::size_t cornerCount = 0;
+    for (const Solid& piece : fx::shatter(solidOf(name), 5)) {
+      const Vec3 origin = piece.centroid();
+      const auto mesh = fx::meshFromSolid(piece, origin);
+      ASSERT_EQ(mesh->indices().size(), piece.triangles.size()) << name;
+      EXPECT_LT(mesh->vertices().size(), mesh->indices().size()) << name;
+      vertexCount += mesh->vertices().size();
+      cornerCount += mesh->indices().size();
+      const auto vertices = mesh->vertices();
+      const auto indices = mesh->indices();
+      for (std::size_t t = 0; t < indices.size(); t += 3) {
+        const Vec3 a = vertices[indices[t]].position;
+        const Vec3 b = vertices[indices[t + 1]].position;
+        const Vec3 c = vertices[indices[t + 2]].position;
+        for (std::size_t k = 0; k < 3; ++k) {
+          EXPECT_EQ(vertices[indices[t + k]].position,
+                    piece.positions[piece.triangles[t + k]] - origin)
+              << name << " triangle " << t / 3;
+        }
+        const Vec3 face = glm::cross(b - a, c - a);
+        if (glm::length(face) < 1e-4f) {
+          continue;  // a sliver's own normal is mostly rounding
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+          EXPECT_GT(glm::dot(vertices[indices[t + k]].normal, glm::normalize(face)), 0.9999f)
+              << name << " triangle " << t / 3;
+        }
+      }
+      EXPECT_TRUE(checkClosure(*mesh).closed()) << name;
+    }
+    EXPECT_LT(vertexCount * 2, cornerCount) << name << ": half a vertex a corner or less";
+  }
+}
+
 class RandomCuts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RandomCuts, KeepEveryPieceClosedAndTheVolume) {
