@@ -4,12 +4,12 @@
 
 namespace platform::routineFrames {
 
-/// Where the frames of timed routines live. A routine's frame is freed when it
-/// ends and kept, by size, for the next routine of that size: a block swelling
-/// at every hit or a count-up at every payout starts its routine in the steady
-/// frame loop without an allocation once one of its size has ended before.
-/// Frames above kLargest bytes come from the heap as usual. One thread only,
-/// as the game's routines are.
+/// Where the frames of timed routines live: the process's free-list pool
+/// (platform/core/FreeListPool), which keeps a frame freed when its routine
+/// ends for the next block of its size, so that a block swelling at every hit
+/// or a count-up at every payout starts its routine in the steady frame loop
+/// without an allocation once one of its size has ended before. Frames above
+/// kLargest bytes come from the heap as usual.
 ///
 /// Under the address sanitizer kept frames are poisoned, so that a routine used
 /// after its end is still caught.
@@ -18,7 +18,8 @@ inline constexpr std::size_t kLargest = 2048;
 [[nodiscard]] void* take(std::size_t size);
 void give(void* frame, std::size_t size) noexcept;
 
-/// Frames kept for reuse, for tests and benchmarks.
+/// Blocks the pool keeps for reuse (frames and the other blocks it holds), for
+/// tests and benchmarks.
 [[nodiscard]] std::size_t keptCount() noexcept;
 
 }  // namespace platform::routineFrames
