@@ -148,9 +148,12 @@ class PlayerController final : public platform::Behaviour {
   /// hangs under the player.
   void addNewChild(platform::Object& newKid, platform::Object& oldKid);
   /// Split copies made at load, so that punching a newcomer away makes no
-  /// scene object in the middle of play; a level that splits more copies
-  /// than this makes the rest as it goes.
+  /// scene object in the middle of play: at least kSplitCopiesAhead, and
+  /// kSplitCopiesPerLoose for each loose shooter on the track (its own split
+  /// and its copy's, which slides into the squad's path to be met again). A
+  /// play that splits more copies than that makes the rest as it goes.
   static constexpr std::size_t kSplitCopiesAhead = 6;
+  static constexpr std::size_t kSplitCopiesPerLoose = 2;
   /// Makes the split copies ahead of time from the first loose shooter under
   /// `track` (the level as loaded), inactive; without one, nothing.
   void prepareSplitCopies(const platform::Object& track);

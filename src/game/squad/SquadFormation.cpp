@@ -105,21 +105,23 @@ void PlayerController::prepareSplitCopies(const Object& track) {
   std::vector<BlockSetup*> setups;
   track.getComponentsInChildren(setups, true);
   const Object* loose = nullptr;
+  std::size_t looseCount = 0;
   for (const BlockSetup* setup : setups) {
     if (setup->object().compareTag(tags::kShooter) &&
         setup->getComponent<ShootManager>() != nullptr) {
-      loose = &setup->object();
-      break;
+      loose = loose != nullptr ? loose : &setup->object();
+      ++looseCount;
     }
   }
   if (loose == nullptr) {
     return;
   }
+  const std::size_t ahead = std::max(kSplitCopiesAhead, kSplitCopiesPerLoose * looseCount);
   // Made inactive within one batch, so that no creation call runs before a
   // copy is used: it then first runs as a fresh copy would.
   platform::Scene::Batch batch(scene());
-  splitCopies_.reserve(kSplitCopiesAhead);
-  for (std::size_t i = splitCopies_.size(); i < kSplitCopiesAhead; ++i) {
+  splitCopies_.reserve(ahead);
+  for (std::size_t i = splitCopies_.size(); i < ahead; ++i) {
     Object& copy = scene().instantiate(*loose);
     copy.setActive(false);
     if (BlockSetup* setup = copy.getComponent<BlockSetup>()) {

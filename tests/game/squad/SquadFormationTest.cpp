@@ -209,6 +209,40 @@ TEST_P(Formation, ASplitCopyMadeAtLoadTakesTheNewcomersNameLetterAndPlace) {
   EXPECT_EQ(copy->letterIndex, 2) << "its set-up never ran";
 }
 
+TEST_P(Formation, ATrackWithManyLooseShootersHasTwoSplitCopiesMadeAtLoadForEach) {
+  start();
+  lead().setIndex(1);
+  Object& track = world.scene.createObject("Track");
+  constexpr std::size_t kLoose = 5;  // ten copies, more than the six every track gets
+  for (std::size_t i = 0; i < kLoose; ++i) {
+    gametest::makeLooseShooter(world.scene, 0, {3, 0, 40.0f + 5.0f * float(i)})
+        .object()
+        .setParent(&track);
+  }
+  world.squad->prepareSplitCopies(track);
+  std::vector<Ref<Object>> newcomers;
+  for (std::size_t i = 0; i < 2 * kLoose; ++i) {
+    newcomers.emplace_back(loose(3, {0, 0, 6.0f + 0.5f * float(i)}).object());
+  }
+  world.frame();
+  // Loose shooters, the inactive copies made ahead among them.
+  const std::size_t shooters = looseShooters().size();
+  for (const Ref<Object>& newcomer : newcomers) {
+    ASSERT_TRUE(newcomer);
+    touch(lead(), *newcomer);
+    EXPECT_EQ(looseShooters().size(), shooters) << "every copy was made at load";
+    world.frame();
+  }
+  world.run(1.2);  // the punched newcomers, a letter lower too, are gone
+  std::size_t copies = 0;
+  for (ShootManager* shooter : looseShooters()) {
+    if (shooter->object().activeInHierarchy() && shooter->letterIndex == 2) {
+      ++copies;
+    }
+  }
+  EXPECT_EQ(copies, 2 * kLoose) << "each split left its copy";
+}
+
 TEST_P(Formation, ANewcomerOfTheFirstLetterLeavesNoCopy) {
   start();
   lead().setIndex(3);
