@@ -14,8 +14,10 @@
 // `frames_with_allocations`, `steady_frames`, `volleys`; breaking a block into
 // pieces is the one allowed exception and is counted apart, as `breaks` and
 // `allocations_per_break`. `first_run_allocations` counts all the first run's
-// steady frames. With SR_ALLOC_TRACE=1 the stack of each counted allocation
-// (breaks left out) goes to standard error.
+// steady frames, `first_run_frame_allocations` those with the breaks left out
+// (what filling the pools costs, once a process). With SR_ALLOC_TRACE=1 the
+// stack of each counted allocation of the second run (breaks left out) goes
+// to standard error; with SR_ALLOC_TRACE=first, the first run's.
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -122,7 +124,9 @@ class RunWatch final : public platform::TraceSink {
 };
 
 void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNumber) {
-  const bool traceStacks = std::getenv("SR_ALLOC_TRACE") != nullptr;
+  const char* traceWanted = std::getenv("SR_ALLOC_TRACE");
+  const bool traceStacks = traceWanted != nullptr;
+  const bool traceFirst = traceStacks && std::string_view(traceWanted) == "first";
   const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                      ("squadrun-bench-alloc-" + std::to_string(::getpid()));
   app::Options options;
@@ -147,6 +151,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
   std::uint64_t breaks = 0;
   std::uint64_t breakTotal = 0;
   std::uint64_t firstRunAllocations = 0;
+  std::uint64_t firstRunFrameAllocations = 0;
   bool firstRun = true;
   // One draw list for both runs, as the window's renderer keeps one for the
   // program's life.
@@ -157,7 +162,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
     if (!firstRun) {
       steadyFrames = framesWithAllocations = total = volleys = breaks = breakTotal = 0;
     }
-    tracingStacks = traceStacks && !firstRun;
+    tracingStacks = traceStacks && firstRun == traceFirst;
     // Both runs start from the same fresh save at the level, so that the
     // second is the first played again: what it allocates is what its frames
     // allocate, not the growth to a new peak (the first run's money would buy
@@ -206,11 +211,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
     game.shutdown();
     if (firstRun) {
       firstRunAllocations = total + breakTotal;
+      firstRunFrameAllocations = total;
       firstRun = false;
     }
   }
   state.counters["level"] = level;
   state.counters["first_run_allocations"] = static_cast<double>(firstRunAllocations);
+  state.counters["first_run_frame_allocations"] = static_cast<double>(firstRunFrameAllocations);
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
   state.counters["volleys"] = static_cast<double>(volleys);
   state.counters["frames_with_allocations"] = static_cast<double>(framesWithAllocations);

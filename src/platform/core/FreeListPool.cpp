@@ -170,18 +170,29 @@ void FreeListPool::stock(std::size_t largest, std::size_t count) noexcept {
   for (std::size_t sizeClass = 1; sizeClass < kClassCount && bytesOf(sizeClass) <= largest &&
                                   bytesOf(sizeClass) <= kLargestKept;
        ++sizeClass) {
-    lock();
-    const std::size_t have = counts_[sizeClass];
-    unlock();
-    for (std::size_t i = have; i < count; ++i) {
-      auto* header = newBlock(bytesOf(sizeClass));
-      if (header == nullptr) {
-        return;
-      }
-      header->sizeClass = sizeClass;
-      header->bytes = bytesOf(sizeClass);
-      release(userPart(header));
+    stockClass(sizeClass, count);
+  }
+}
+
+void FreeListPool::stockClassOf(std::size_t bytes, std::size_t count) noexcept {
+  const std::size_t sizeClass = classOf(bytes > 0 ? bytes : 1);
+  if (sizeClass != 0) {
+    stockClass(sizeClass, count);
+  }
+}
+
+void FreeListPool::stockClass(std::size_t sizeClass, std::size_t count) noexcept {
+  lock();
+  const std::size_t have = counts_[sizeClass];
+  unlock();
+  for (std::size_t i = have; i < count; ++i) {
+    auto* header = newBlock(bytesOf(sizeClass));
+    if (header == nullptr) {
+      return;
     }
+    header->sizeClass = sizeClass;
+    header->bytes = bytesOf(sizeClass);
+    release(userPart(header));
   }
 }
 

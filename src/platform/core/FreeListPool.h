@@ -50,6 +50,9 @@ class FreeListPool {
   /// Makes sure `count` blocks of every class up to `largest` bytes are kept,
   /// so that even the first uses of a run find their blocks waiting.
   void stock(std::size_t largest, std::size_t count) noexcept;
+  /// Makes sure `count` blocks of the class that allocating `bytes` takes
+  /// from are kept (nothing for a block larger than kLargestKept).
+  void stockClassOf(std::size_t bytes, std::size_t count) noexcept;
   /// Blocks waiting for reuse, for tests and benchmarks.
   [[nodiscard]] std::size_t keptBlocks() const noexcept;
 
@@ -59,6 +62,7 @@ class FreeListPool {
   };
   static constexpr std::size_t kClassCount = 128;
 
+  void stockClass(std::size_t sizeClass, std::size_t count) noexcept;
   void lock() const noexcept;
   void unlock() const noexcept;
 

@@ -76,6 +76,27 @@ TEST(FreeListPool, StockedClassesAreHandedOutFromTheStock) {
   pool.release(block);
 }
 
+TEST(FreeListPool, OneClassStockedTopsUpWhatIsKeptOfIt) {
+  static FreeListPool pool;
+  void* inUse = pool.allocate(100);  // class 112
+  pool.stockClassOf(111, 5);
+  EXPECT_EQ(pool.keptBlocks(), 5u) << "the block in use is not counted";
+  pool.release(inUse);
+  pool.stockClassOf(100, 5);
+  EXPECT_EQ(pool.keptBlocks(), 6u) << "already more than five kept: nothing made";
+  std::vector<void*> taken;
+  for (int i = 0; i < 6; ++i) {
+    taken.push_back(pool.allocate(112));
+  }
+  EXPECT_EQ(pool.keptBlocks(), 0u) << "all six from the stock of that one class";
+  for (void* block : taken) {
+    EXPECT_EQ(FreeListPool::capacity(block), 112u);
+    pool.release(block);
+  }
+  pool.stockClassOf(FreeListPool::kLargestKept + 1, 2);
+  EXPECT_EQ(pool.keptBlocks(), 6u) << "a size the pool does not keep stocks nothing";
+}
+
 TEST(FreeListPool, ManyBlocksAtOnceStayApartAcrossThreads) {
   static FreeListPool pool;
   // SQLite may call from the thread that uses the store while the game's

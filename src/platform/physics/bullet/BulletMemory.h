@@ -16,6 +16,12 @@ namespace platform::physics_detail {
 /// the game's one thread.
 void usePooledBulletMemory() noexcept;
 
+/// Makes sure the pool keeps the blocks (about 160 KB) for some five hundred
+/// more bodies to join the world, as a break's pieces do in the step after
+/// it: called once the level's own bodies are in, so that the first level of
+/// a process finds them waiting as a level played again does.
+void stockBodiesAhead() noexcept;
+
 /// A member that makes sure of it before the members after it are made.
 struct PooledBulletMemory {
   PooledBulletMemory() noexcept { usePooledBulletMemory(); }

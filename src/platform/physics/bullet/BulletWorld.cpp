@@ -221,6 +221,10 @@ void BulletWorld::step(float seconds) {
   syncColliders();
   syncBodies();
   freeDead();
+  if (!bodiesStocked_) {
+    stockBodiesAhead();  // the level's own bodies are in: room for what joins in play
+    bodiesStocked_ = true;
+  }
   // One fixed step: the frame loop already runs as many steps as the frame needs.
   world_->stepSimulation(seconds, 0, seconds);
   writeBack();

@@ -85,6 +85,7 @@ class BulletWorld {
   std::vector<std::unique_ptr<btBoxShape>> deadShapes_;
   std::vector<Collider*> scratch_;
   std::uint32_t parkingSlots_ = 0;
+  bool bodiesStocked_ = false;  ///< stockBodiesAhead ran after the first sync
   ContactTracker contacts_;
 };
 
