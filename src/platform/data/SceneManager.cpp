@@ -1,6 +1,7 @@
 #include "platform/data/SceneManager.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/core/Report.h"
 #include "platform/core/Scene.h"
 #include "platform/data/JsonText.h"
@@ -64,8 +65,9 @@ LoadReport SceneManager::load(int number) {
         Clock clock;
         if (current_ != nullptr) {
           clock.continueFrom(current_->clock());
+          current_.reset();
+          returnFreeMemory();  // the old level's busiest moment need not stay resident
         }
-        current_.reset();
         current_ = std::make_unique<Scene>();
         ++loads_;
         // Code in the scene asks for loads and templates through these.

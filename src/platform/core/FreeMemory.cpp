@@ -1,0 +1,17 @@
+#include "platform/core/FreeMemory.h"
+
+#include <cstdlib>  // says which C library this is
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace platform {
+
+void returnFreeMemory() noexcept {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace platform
