@@ -79,6 +79,11 @@ std::filesystem::path fontAtlasFileOf(const Options& options) {
   return data.empty() ? data : data / "cache" / "label-font.sdfatlas";
 }
 
+std::filesystem::path programCacheOf(const Options& options) {
+  const std::filesystem::path data = dataFolderOf(options);
+  return data.empty() ? data : data / "cache" / "gl-programs";
+}
+
 std::filesystem::path GameRuntime::sceneFile() const {
   if (!options_.scenePath.empty()) {
     return options_.scenePath;

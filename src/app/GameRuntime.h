@@ -107,6 +107,8 @@ class GameRuntime {
 [[nodiscard]] std::filesystem::path dataFolderOf(const Options& options);
 /// Where the label font's baked atlas is kept; empty without a data folder.
 [[nodiscard]] std::filesystem::path fontAtlasFileOf(const Options& options);
+/// Where linked shader programs are kept; empty without a data folder.
+[[nodiscard]] std::filesystem::path programCacheOf(const Options& options);
 
 /// Makes every component of the platform and the game known to scene data.
 void registerAllComponents();

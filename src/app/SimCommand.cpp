@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "app/GameApp.h"
 #include "app/HeadlessHost.h"
@@ -67,7 +68,8 @@ int runSim(const Options& options, const std::filesystem::path& assetsRoot) {
     platform::gl::GlRenderBackend::Settings backendSettings;
     backendSettings.shaderDir = (assetsRoot / "shaders").string();
     backendSettings.fontAtlasPath = fontAtlasFileOf(options).string();
-    auto glBackend = platform::gl::GlRenderBackend::create(backendSettings, error);
+    backendSettings.programCacheFolder = programCacheOf(options).string();
+    auto glBackend = platform::gl::GlRenderBackend::create(std::move(backendSettings), error);
     if (glBackend == nullptr) {
       return fail(error);
     }

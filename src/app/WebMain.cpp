@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/GameApp.h"
 #include "app/WebHost.h"
@@ -55,7 +56,7 @@ std::unique_ptr<platform::RenderBackend> makeBackend(std::string& error) {
   settings.shaderDir = std::string(kAssets) + "/shaders";
   // The page keeps no atlas file: the first frame bakes only the glyphs it shows.
   settings.bakeGlyphsOnUse = true;
-  return platform::gl::GlRenderBackend::create(settings, error);
+  return platform::gl::GlRenderBackend::create(std::move(settings), error);
 }
 
 }  // namespace

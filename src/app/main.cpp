@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AssetFolder.h"
@@ -97,15 +99,27 @@ int main(int argc, char** argv) {
       // The store, the sounds and the scene need no window: they load while
       // this thread opens one and readies GL, and init waits for them.
       game.initInBackground();
-      std::string error;
-      if (!host.open(options.windowWidth, options.windowHeight, error)) {
-        platform::report(error);
-        return 1;
-      }
       platform::gl::GlRenderBackend::Settings settings;
       settings.shaderDir = (assets / "shaders").string();
       settings.fontAtlasPath = app::fontAtlasFileOf(options).string();
-      auto backend = platform::gl::GlRenderBackend::create(settings, error);
+      settings.programCacheFolder = app::programCacheOf(options).string();
+      // Nor does the label font, read on its own thread meanwhile.
+      std::string fontError;
+      auto font = std::async(std::launch::async, [&settings, &fontError] {
+        return platform::gl::GlRenderBackend::loadFont(settings, fontError);
+      });
+      std::string error;
+      const bool opened = host.open(options.windowWidth, options.windowHeight, error);
+      settings.font = font.get();
+      if (!opened) {
+        platform::report(error);
+        return 1;
+      }
+      if (settings.font == nullptr) {
+        platform::report(fontError);
+        return 1;
+      }
+      auto backend = platform::gl::GlRenderBackend::create(std::move(settings), error);
       if (backend == nullptr) {
         platform::report(error);
         return 1;

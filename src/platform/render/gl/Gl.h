@@ -58,6 +58,8 @@ namespace platform::gl {
   X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
   X(PFNGLGETERRORPROC, glGetError)                               \
+  X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
+  X(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary)               \
   X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)             \
   X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                       \
   X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)               \
@@ -67,6 +69,8 @@ namespace platform::gl {
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
   X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
+  X(PFNGLPROGRAMBINARYPROC, glProgramBinary)                     \
+  X(PFNGLPROGRAMPARAMETERIPROC, glProgramParameteri)             \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
   X(PFNGLREADPIXELSPROC, glReadPixels)                           \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \

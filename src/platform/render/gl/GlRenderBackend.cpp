@@ -121,6 +121,7 @@ struct GlRenderBackend::State {
   int lastHeight = 0;
   std::unique_ptr<SdfFont> font;
   std::unique_ptr<GlTextPass> text;
+  ProgramCacheReport programCache;
 
   ~State() {
     text.reset();
@@ -136,11 +137,14 @@ struct GlRenderBackend::State {
     *contextAlive = false;
   }
 
-  bool link(Program& program, const std::string& dir, const char* name, std::string& error) {
-    program.id = buildProgram(dir, name, error);
+  bool link(Program& program, const std::string& dir, const char* name,
+            const std::filesystem::path& cacheFolder, std::string& error) {
+    ProgramCacheUse use = ProgramCacheUse::NotKept;
+    program.id = buildProgram(dir, name, cacheFolder, error, &use);
     if (program.id == 0) {
       return false;
     }
+    programCache.count(use);
     program.locate();
     return true;
   }
@@ -275,36 +279,40 @@ struct GlRenderBackend::State {
   }
 };
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::create(const Settings& settings,
-                                                         std::string& error) {
-  auto state = std::make_unique<State>();
-  state->shadowMapSize = std::max(settings.shadowMapSize, 16);
-  const std::string& dir = settings.shaderDir;
-  if (!state->link(state->mesh, dir, "mesh", error) ||
-      !state->link(state->shadow, dir, "shadow", error) ||
-      !state->link(state->sprite, dir, "sprite", error)) {
-    return nullptr;
-  }
-  if (!state->makeShadowMap()) {
-    error = "cannot make the shadow map's framebuffer";
-    return nullptr;
-  }
+std::unique_ptr<SdfFont> GlRenderBackend::loadFont(const Settings& settings, std::string& error) {
   std::filesystem::path fontPath = settings.fontPath;
   if (fontPath.empty()) {
-    const std::filesystem::path fontsDir = std::filesystem::path(dir).parent_path() / "fonts";
+    const std::filesystem::path fontsDir =
+        std::filesystem::path(settings.shaderDir).parent_path() / "fonts";
     fontPath = SdfFont::findLabelFont(fontsDir);
     if (fontPath.empty()) {
       error = SdfFont::missingLabelFontMessage(fontsDir);
       return nullptr;
     }
   }
-  state->font = settings.bakeGlyphsOnUse
-                    ? SdfFont::load(fontPath, error, SdfFont::Bake::OnUse)
-                    : SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
+  return settings.bakeGlyphsOnUse ? SdfFont::load(fontPath, error, SdfFont::Bake::OnUse)
+                                  : SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
+}
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Settings settings, std::string& error) {
+  auto state = std::make_unique<State>();
+  state->shadowMapSize = std::max(settings.shadowMapSize, 16);
+  const std::string& dir = settings.shaderDir;
+  const std::filesystem::path cache = settings.programCacheFolder;
+  if (!state->link(state->mesh, dir, "mesh", cache, error) ||
+      !state->link(state->shadow, dir, "shadow", cache, error) ||
+      !state->link(state->sprite, dir, "sprite", cache, error)) {
+    return nullptr;
+  }
+  if (!state->makeShadowMap()) {
+    error = "cannot make the shadow map's framebuffer";
+    return nullptr;
+  }
+  state->font = settings.font != nullptr ? std::move(settings.font) : loadFont(settings, error);
   if (state->font == nullptr) {
     return nullptr;
   }
-  state->text = GlTextPass::create(dir, *state->font, error);
+  state->text = GlTextPass::create(dir, *state->font, error, cache, &state->programCache);
   if (state->text == nullptr) {
     return nullptr;
   }
@@ -321,6 +329,10 @@ GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize
 }
 
 GlRenderBackend::~GlRenderBackend() = default;
+
+const ProgramCacheReport& GlRenderBackend::programCache() const noexcept {
+  return state_->programCache;
+}
 
 void GlRenderBackend::drawFrame(const Scene& scene, const Screen& screen) {
   builder_.build(scene, screen, frame_);

@@ -7,6 +7,8 @@
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/FrameData.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SdfFont.h"
+#include "platform/render/gl/GlProgramCache.h"
 
 namespace platform::gl {
 
@@ -40,13 +42,24 @@ class GlRenderBackend final : public RenderBackend {
     /// the first frame; no atlas file is read or written. For a quick start
     /// where no atlas is kept (a browser).
     bool bakeGlyphsOnUse = false;
+    /// Where linked shader programs are kept between starts (buildProgram);
+    /// empty: linked from source at every start.
+    std::string programCacheFolder{};
+    /// The label font, loaded ahead (loadFont, which needs no GL, on another
+    /// thread while the window opens); null: create loads it.
+    std::unique_ptr<SdfFont> font{};
   };
 
+  /// The label font as `settings` asks for it (its path, atlas file and
+  /// bake); needs no GL. Null with the reason in `error` when it is missing
+  /// or unreadable.
+  [[nodiscard]] static std::unique_ptr<SdfFont> loadFont(const Settings& settings,
+                                                         std::string& error);
   /// Needs a current OpenGL ES 3.0 context (a GlWindow), which must outlive
   /// the backend: GL's functions are the context's driver's; reads the font's
   /// atlas, or bakes it. Null with the reason in `error` when a shader file is missing or
   /// does not compile, or the font is missing or unreadable.
-  [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(const Settings& settings,
+  [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(Settings settings,
                                                                std::string& error);
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
@@ -64,6 +77,8 @@ class GlRenderBackend final : public RenderBackend {
   void finish();
   /// The frame last built by drawFrame.
   [[nodiscard]] const FrameData& lastFrame() const noexcept { return frame_; }
+  /// How the shader programs came to be linked (Settings::programCacheFolder).
+  [[nodiscard]] const ProgramCacheReport& programCache() const noexcept;
   /// The builder of drawFrame, with its font and last interface layout.
   [[nodiscard]] const FrameBuilder& builder() const noexcept { return builder_; }
 

@@ -1,9 +1,11 @@
 #include "platform/render/gl/GlShader.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace platform::gl {
 
@@ -38,9 +40,85 @@ GLuint compile(GLenum kind, const std::string& source, const std::string& path,
   return shader;
 }
 
+#if !defined(__EMSCRIPTEN__)
+std::string glString(GLenum which) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(which));
+  return text != nullptr ? text : "";
+}
+
+// The driver's names: a program linked by one driver is not offered to another.
+std::string driverName() {
+  return glString(GL_VENDOR) + '\n' + glString(GL_RENDERER) + '\n' + glString(GL_VERSION) + '\n' +
+         glString(GL_SHADING_LANGUAGE_VERSION);
+}
+
+bool driverTakesFormat(std::uint32_t format) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
+  if (count <= 0) {
+    return false;
+  }
+  std::vector<GLint> formats(static_cast<std::size_t>(count));
+  glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
+  return std::find(formats.begin(), formats.end(), static_cast<GLint>(format)) != formats.end();
+}
+
+bool driverKeepsPrograms() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
+  return count > 0;
+}
+
+// The program in its file, or 0 when there is none that this driver takes.
+GLuint readProgram(const std::filesystem::path& file, std::uint64_t key) {
+  const std::optional<ProgramBinary> binary = readProgramFile(file, key);
+  if (!binary || !driverTakesFormat(binary->format)) {
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glProgramBinary(program, binary->format, binary->bytes.data(),
+                  static_cast<GLsizei>(binary->bytes.size()));
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) {
+    return program;
+  }
+  // Refused (the driver changed underneath, say): linked from source instead.
+  glDeleteProgram(program);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return 0;
+}
+
+bool writeProgram(GLuint program, const std::filesystem::path& file, std::uint64_t key) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) {
+    return false;
+  }
+  ProgramBinary binary;
+  binary.bytes.resize(static_cast<std::size_t>(length));
+  GLenum format = 0;
+  GLsizei written = 0;
+  glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
+  if (written <= 0) {
+    return false;
+  }
+  binary.bytes.resize(static_cast<std::size_t>(written));
+  binary.format = format;
+  std::string error;
+  return writeProgramFile(file, key, binary, error);
+}
+#endif
+
 }  // namespace
 
-GLuint buildProgram(const std::string& dir, const char* name, std::string& error) {
+GLuint buildProgram(const std::string& dir, const char* name,
+                    [[maybe_unused]] const std::filesystem::path& cacheFolder, std::string& error,
+                    ProgramCacheUse* use) {
+  if (use != nullptr) {
+    *use = ProgramCacheUse::NotKept;
+  }
   const std::string vertexPath = dir + "/" + name + ".vert";
   const std::string fragmentPath = dir + "/" + name + ".frag";
   std::string vertexSource;
@@ -52,6 +130,20 @@ GLuint buildProgram(const std::string& dir, const char* name, std::string& error
       return 0;
     }
   }
+#if !defined(__EMSCRIPTEN__)
+  const bool kept = !cacheFolder.empty() && driverKeepsPrograms();
+  const std::uint64_t key = kept ? programKey(driverName(), vertexSource, fragmentSource) : 0;
+  const std::filesystem::path file =
+      kept ? programFile(cacheFolder, name) : std::filesystem::path();
+  if (kept) {
+    if (const GLuint read = readProgram(file, key); read != 0) {
+      if (use != nullptr) {
+        *use = ProgramCacheUse::Read;
+      }
+      return read;
+    }
+  }
+#endif
   const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, vertexPath, error);
   if (vertex == 0) {
     return 0;
@@ -62,6 +154,11 @@ GLuint buildProgram(const std::string& dir, const char* name, std::string& error
     return 0;
   }
   const GLuint program = glCreateProgram();
+#if !defined(__EMSCRIPTEN__)
+  if (kept) {
+    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+  }
+#endif
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
@@ -76,6 +173,14 @@ GLuint buildProgram(const std::string& dir, const char* name, std::string& error
     glDeleteProgram(program);
     return 0;
   }
+#if !defined(__EMSCRIPTEN__)
+  if (kept) {
+    const bool written = writeProgram(program, file, key);
+    if (use != nullptr) {
+      *use = written ? ProgramCacheUse::Rebuilt : ProgramCacheUse::NotWritten;
+    }
+  }
+#endif
   return program;
 }
 

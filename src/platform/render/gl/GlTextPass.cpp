@@ -23,11 +23,17 @@ constexpr GLint kAtlasUnit = 1;
 }  // namespace
 
 std::unique_ptr<GlTextPass> GlTextPass::create(const std::string& shaderDir, const SdfFont& font,
-                                               std::string& error) {
+                                               std::string& error,
+                                               const std::filesystem::path& programCache,
+                                               ProgramCacheReport* report) {
   std::unique_ptr<GlTextPass> pass(new GlTextPass());
-  pass->program_ = buildProgram(shaderDir, "text", error);
+  ProgramCacheUse use = ProgramCacheUse::NotKept;
+  pass->program_ = buildProgram(shaderDir, "text", programCache, error, &use);
   if (pass->program_ == 0) {
     return nullptr;
+  }
+  if (report != nullptr) {
+    report->count(use);
   }
   pass->viewProjection_ = glGetUniformLocation(pass->program_, "u_viewProjection");
   pass->cameraPosition_ = glGetUniformLocation(pass->program_, "u_cameraPosition");

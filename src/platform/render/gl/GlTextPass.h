@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/render/FrameData.h"
 #include "platform/render/SdfFont.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/GlProgramCache.h"
 
 namespace platform::gl {
 
@@ -20,8 +22,11 @@ class GlTextPass {
  public:
   /// Needs the current GL context; null with the reason in `error` when the
   /// shaders are missing or do not compile.
-  [[nodiscard]] static std::unique_ptr<GlTextPass> create(const std::string& shaderDir,
-                                                          const SdfFont& font, std::string& error);
+  /// With a `programCache` folder its program is kept there (buildProgram),
+  /// and counted in `report`.
+  [[nodiscard]] static std::unique_ptr<GlTextPass> create(
+      const std::string& shaderDir, const SdfFont& font, std::string& error,
+      const std::filesystem::path& programCache = {}, ProgramCacheReport* report = nullptr);
   ~GlTextPass();
   GlTextPass(const GlTextPass&) = delete;
   GlTextPass& operator=(const GlTextPass&) = delete;

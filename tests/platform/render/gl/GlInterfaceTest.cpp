@@ -183,7 +183,8 @@ TEST_F(GlInterface, GlyphsBakedOnUseDrawTheSamePicturesAsAnAtlasBakedAtStart) {
   gl::GlRenderBackend::Settings settings{std::string(SR_SOURCE_DIR) + "/assets/shaders", 512};
   settings.bakeGlyphsOnUse = true;
   std::string error;
-  std::unique_ptr<gl::GlRenderBackend> onUse = gl::GlRenderBackend::create(settings, error);
+  std::unique_ptr<gl::GlRenderBackend> onUse =
+      gl::GlRenderBackend::create(std::move(settings), error);
   ASSERT_NE(onUse, nullptr) << error;
   UiText& text = element("Label", {0.0f, 0.3f}, {1.0f, 0.7f}).addComponent<UiText>();
   text.fontSize = 160.0f;
