@@ -2,10 +2,9 @@
 precision highp float;
 
 in vec3 v_worldPosition;
-in vec2 v_uv;
+in vec3 v_uvAndOutlineEdge;
 in vec4 v_color;
 in vec4 v_outlineColor;
-in float v_outlineEdge;
 
 uniform sampler2D u_atlas;
 uniform vec3 u_cameraPosition;
@@ -15,11 +14,12 @@ uniform vec3 u_fog;  // start, end, 1 when on (labels only)
 out vec4 o_color;
 
 void main() {
-  // 0.5 is the glyph's edge; the outline reaches down to v_outlineEdge.
-  float d = texture(u_atlas, v_uv).r;
+  // 0.5 is the glyph's edge; the outline reaches down to outlineEdge.
+  float d = texture(u_atlas, v_uvAndOutlineEdge.xy).r;
+  float outlineEdge = v_uvAndOutlineEdge.z;
   // About a pixel of soft edge, however large or small the text is drawn.
   float soft = max(fwidth(d) * 0.7, 1e-3);
-  float shape = smoothstep(v_outlineEdge - soft, v_outlineEdge + soft, d);
+  float shape = smoothstep(outlineEdge - soft, outlineEdge + soft, d);
   float fill = smoothstep(0.5 - soft, 0.5 + soft, d);
   vec4 color = mix(v_outlineColor, v_color, fill);
   float alpha = color.a * shape;

@@ -68,7 +68,6 @@ namespace platform::gl {
   X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)           \
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
-  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
   X(PFNGLPROGRAMBINARYPROC, glProgramBinary)                     \
   X(PFNGLPROGRAMPARAMETERIPROC, glProgramParameteri)             \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                           \

@@ -19,6 +19,11 @@ constexpr GLuint kOutlineColor = 3;
 constexpr GLuint kOutlineEdge = 4;
 // The shadow map keeps unit 0.
 constexpr GLint kAtlasUnit = 1;
+// How far labels are drawn toward the eye, as a share of their distance: far
+// more than the depth buffer tells apart (a 24-bit buffer, the near plane at
+// 0.3, parts in a few hundred thousand at the track's distances), far less
+// than anything stands in front of a block's face.
+constexpr float kLabelTowardEye = 1.0f / 2000.0f;
 
 }  // namespace
 
@@ -37,6 +42,7 @@ std::unique_ptr<GlTextPass> GlTextPass::create(const std::string& shaderDir, con
   }
   pass->viewProjection_ = glGetUniformLocation(pass->program_, "u_viewProjection");
   pass->cameraPosition_ = glGetUniformLocation(pass->program_, "u_cameraPosition");
+  pass->towardEye_ = glGetUniformLocation(pass->program_, "u_towardEye");
   pass->fogColor_ = glGetUniformLocation(pass->program_, "u_fogColor");
   pass->fog_ = glGetUniformLocation(pass->program_, "u_fog");
   pass->atlasSampler_ = glGetUniformLocation(pass->program_, "u_atlas");
@@ -154,13 +160,13 @@ void GlTextPass::drawLabels(const FrameData& frame) {
   glUniform3fv(cameraPosition_, 1, &frame.cameraPosition[0]);
   glUniform4fv(fogColor_, 1, &frame.fogColor[0]);
   glUniform3f(fog_, frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
+  // Pulled toward the eye in text.vert rather than by a polygon offset: a
+  // software rasteriser builds a routine per offset, and without one the
+  // labels' triangles are set up by the same routine as the meshes'.
+  glUniform1f(towardEye_, kLabelTowardEye);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  // Labels lie on the faces of blocks: pulled a little toward the eye, they win.
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1.0f, -4.0f);
   drawQuads(0, frame.labels.size() / 4);
-  glDisable(GL_POLYGON_OFFSET_FILL);
   checkGl("the label pass");
 }
 
@@ -172,6 +178,7 @@ void GlTextPass::drawUi(const FrameData& frame) {
                                  static_cast<float>(frame.height), -1.0f, 1.0f);
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &pixels[0][0]);
+  glUniform1f(towardEye_, 0.0f);
   glUniform3f(fog_, 0.0f, 1.0f, 0.0f);
   glDisable(GL_CULL_FACE);
   drawQuads(frame.labels.size() / 4, frame.ui.size() / 4);

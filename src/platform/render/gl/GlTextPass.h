@@ -50,6 +50,7 @@ class GlTextPass {
   GLuint program_ = 0;
   GLint viewProjection_ = -1;
   GLint cameraPosition_ = -1;
+  GLint towardEye_ = -1;
   GLint fogColor_ = -1;
   GLint fog_ = -1;
   GLint atlasSampler_ = -1;

@@ -238,4 +238,63 @@ TEST_F(GlInterface, DrawsWorldLabelsOverWhatTheyStandOnButNotThroughWhatHidesThe
   EXPECT_GT(hidden.x, 0.15f);
 }
 
+TEST_F(GlInterface, WorldLabelsStayOnTheirFaceSeenAtASlantAndFromFarOff) {
+  // A face turned almost edge-on to the eye is where a label and its face
+  // are closest in depth, and far off the depth buffer tells least apart.
+  struct View {
+    const char* what;
+    float turn;      // degrees about the vertical
+    float distance;  // of the face from the camera
+    float size;      // of the face's height, and the label with it
+  };
+  Object& block = box({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+  Object& on = scene.createObject("On the face");
+  TextLabel& label = on.addComponent<TextLabel>();
+  label.text = "64";
+  for (const View& view :
+       {View{"at a slant", 68.0f, 6.0f, 2.0f}, View{"from far off", 0.0f, 120.0f, 40.0f}}) {
+    SCOPED_TRACE(view.what);
+    const float faceZ = view.distance - 6.0f;  // the camera stands at z = -6
+    const Quat turn = glm::angleAxis(glm::radians(view.turn), Vec3(0.0f, 1.0f, 0.0f));
+    const Vec3 front(0.0f, 0.0f, faceZ);
+    const Vec3 depth = turn * Vec3(0.0f, 0.0f, 0.5f * view.size);
+    block.transform().setPosition(front + depth);
+    block.transform().setRotation(turn);
+    block.transform().setLocalScale({1.5f * view.size, view.size, view.size});
+    on.transform().setPosition(front);
+    on.transform().setRotation(turn);
+    label.fontSize = 0.6f * view.size;
+    // Where the face shows, in picture pixels.
+    const float aspect = float(kWidth) / float(kHeight);
+    glm::ivec2 min(kWidth, kHeight);
+    glm::ivec2 max(0, 0);
+    for (const float x : {-0.75f, 0.75f}) {
+      for (const float y : {-0.5f, 0.5f}) {
+        const Vec3 corner = front + turn * (view.size * Vec3(x, y, 0.0f));
+        const Vec3 v = camera->worldToViewportPoint(corner, aspect);
+        const glm::ivec2 p(static_cast<int>(v.x * kWidth),
+                           static_cast<int>((1.0f - v.y) * kHeight));
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+      }
+    }
+    ASSERT_GT(max.x - min.x, 10);
+    const auto whitePixels = [&](const Image& image) {
+      int count = 0;
+      for (int y = min.y; y < max.y; ++y) {
+        for (int x = min.x; x < max.x; ++x) {
+          count += luminance(rgba(image.pixel(x, y))) > 0.9f ? 1 : 0;
+        }
+      }
+      return count;
+    };
+    const int onTheFace = whitePixels(draw());
+    // The same letters with nothing under them: every one of their pixels shows.
+    block.transform().setPosition(front + depth + Vec3(0.0f, 0.0f, 2.0f * view.distance));
+    const int alone = whitePixels(draw());
+    EXPECT_GT(alone, 20);
+    EXPECT_EQ(onTheFace, alone) << "letters lost to the face they lie on";
+  }
+}
+
 }  // namespace gl_interface_test
