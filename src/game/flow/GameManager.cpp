@@ -87,6 +87,11 @@ void GameManager::onCreate() {
     setActive(upgradeGroup, false);
   }
   rand = platform::SeededRandom(static_cast<std::uint32_t>(level));
+  // The level's template is read now, while the scene loads (on its own
+  // thread while a window opens): the first run only copies it in.
+  if (platform::Resources* library = scene().service<platform::Resources>()) {
+    static_cast<void>(library->load(templatePath(templateNumber(level))));
+  }
 }
 
 void GameManager::onFirstRun() {
