@@ -23,7 +23,11 @@ AssetSearch findAssets(const std::string& option, const char* variable,
   // A folder asked for by name is the one to use, or a mistake to point out.
   const auto asked = [&search](const std::filesystem::path& folder, const std::string& from) {
     if (holdsAssets(folder)) {
-      search.found = folder;
+      // Made absolute: the game reads its files by paths under the folder,
+      // which a relative folder would join twice.
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+      search.found = error ? folder : absolute;
     } else {
       search.error = "the assets folder " + folder.string() + " given by " + from +
                      " holds no scenes/game.json";

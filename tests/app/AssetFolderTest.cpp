@@ -36,6 +36,20 @@ TEST(AssetFolder, TheOptionThenTheVariableThenBesideTheProgramThenTheInstallPref
   EXPECT_EQ(app::findAssets(option.string(), variable.c_str(), bin).found, option);
 }
 
+TEST(AssetFolder, AFolderGivenRelativeIsFoundAsAnAbsoluteOne) {
+  // The game joins the files it reads to the folder: a relative one, joined
+  // twice, named no file.
+  store_test::TempFolder temp;
+  fillWithAssets(temp / "mine");
+  const fs::path before = fs::current_path();
+  fs::current_path(temp.path());
+  const app::AssetSearch search = app::findAssets("mine", nullptr, {});
+  fs::current_path(before);
+  ASSERT_TRUE(search.ok()) << search.error;
+  EXPECT_TRUE(search.found.is_absolute());
+  EXPECT_EQ(fs::canonical(search.found), fs::canonical(temp / "mine"));
+}
+
 TEST(AssetFolder, SaysWhereItLookedWhenNoPlaceHoldsThem) {
   store_test::TempFolder temp;
   const fs::path bin = temp / "moved";
