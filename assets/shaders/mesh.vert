@@ -1,6 +1,7 @@
 #version 300 es
 // Lit meshes, drawn in instances. Figures whose vertices follow bones are
-// drawn with u_skinned on: one program for both, compiled once.
+// drawn with u_skinned on: one program for both, compiled once. The shadow
+// map is drawn with it too, u_viewProjection then the light's.
 
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;

@@ -108,7 +108,6 @@ struct GlRenderBackend::State {
   std::uint64_t id = nextBackendId++;
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
   Program mesh;
-  Program shadow;
   Program sprite;
   StreamBuffer instances;
   StreamBuffer sprites;
@@ -125,7 +124,7 @@ struct GlRenderBackend::State {
 
   ~State() {
     text.reset();
-    for (Program* p : {&mesh, &shadow, &sprite}) {
+    for (Program* p : {&mesh, &sprite}) {
       glDeleteProgram(p->id);
     }
     glDeleteBuffers(1, &instances.id);
@@ -302,7 +301,6 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Settings settings, std:
   const std::string& dir = settings.shaderDir;
   const std::filesystem::path cache = settings.programCacheFolder;
   if (!state->link(state->mesh, dir, "mesh", cache, error) ||
-      !state->link(state->shadow, dir, "shadow", cache, error) ||
       !state->link(state->sprite, dir, "sprite", cache, error)) {
     return nullptr;
   }
@@ -367,9 +365,16 @@ void GlRenderBackend::draw(const FrameData& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     // Back faces into the map: the lit front faces then do not shadow themselves.
     glCullFace(GL_FRONT);
-    glUseProgram(s.shadow.id);
-    glUniformMatrix4fv(s.shadow.shadowMatrix, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
-    s.drawBatches(frame.shadowCasters, frame.bones, s.shadow, false);
+    // The mesh program, seen from the light: the map keeps only depth, so its
+    // colour goes nowhere, and the map is not read while it is drawn (no
+    // shadow taps, and no texture on their unit). One program for both
+    // passes: a software rasteriser builds its per-program routines once.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(s.mesh.id);
+    glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+    glUniform1f(s.mesh.shadowStrength, 0.0f);
+    s.drawBatches(frame.shadowCasters, frame.bones, s.mesh, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     checkGl("the shadow pass");
   }

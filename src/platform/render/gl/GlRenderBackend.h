@@ -27,8 +27,8 @@ namespace platform::gl {
 class GlRenderBackend final : public RenderBackend {
  public:
   struct Settings {
-    /// Folder of mesh.vert, mesh.frag, shadow.vert, shadow.frag, sprite.vert,
-    /// sprite.frag, text.vert, text.frag.
+    /// Folder of mesh.vert, mesh.frag, sprite.vert, sprite.frag, text.vert,
+    /// text.frag.
     std::string shaderDir;
     int shadowMapSize = FrameBuilder::kShadowMapSize;
     /// The label font; empty: SdfFont::findLabelFont, looking first in the

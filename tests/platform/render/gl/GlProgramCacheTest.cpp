@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ namespace {
 
 constexpr int kCacheWidth = 64;
 constexpr int kCacheHeight = 96;
-constexpr const char* kPrograms[] = {"mesh", "shadow", "sprite", "text"};
+constexpr const char* kPrograms[] = {"mesh", "sprite", "text"};
+constexpr int kProgramCount = static_cast<int>(std::size(kPrograms));
 
 std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {
   std::vector<unsigned char> bytes;
@@ -121,14 +123,14 @@ class GlProgramCache : public ::testing::Test {
     const auto spoiled = start();
     ASSERT_NE(spoiled, nullptr);
     EXPECT_EQ(spoiled->programCache().read, 0);
-    EXPECT_EQ(spoiled->programCache().rebuilt, 4);
+    EXPECT_EQ(spoiled->programCache().rebuilt, kProgramCount);
     EXPECT_EQ(draw(*spoiled).rgba, fresh.rgba);
   }
 
   void expectAllRead() {
     const auto next = start();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->programCache().read, 4);
+    EXPECT_EQ(next->programCache().read, kProgramCount);
   }
 
   std::unique_ptr<gl::GlWindow> window;
@@ -140,7 +142,7 @@ TEST_F(GlProgramCache, TheFirstStartWritesEveryProgramAndTheNextReadsThemAndDraw
   const auto first = start();
   ASSERT_NE(first, nullptr);
   const gl::ProgramCacheReport& written = first->programCache();
-  EXPECT_EQ(written.rebuilt, 4);
+  EXPECT_EQ(written.rebuilt, kProgramCount);
   for (const char* name : kPrograms) {
     EXPECT_TRUE(std::filesystem::is_regular_file(gl::programFile(folder, name))) << name;
   }
@@ -148,7 +150,7 @@ TEST_F(GlProgramCache, TheFirstStartWritesEveryProgramAndTheNextReadsThemAndDraw
 
   const auto second = start();
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->programCache().read, 4);
+  EXPECT_EQ(second->programCache().read, kProgramCount);
   EXPECT_EQ(second->programCache().rebuilt, 0);
   EXPECT_EQ(draw(*second).rgba, fresh.rgba);
 }
