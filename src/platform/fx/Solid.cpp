@@ -49,8 +49,8 @@ struct Corner {
 // One half of a cut being built: the input corners it uses and the cut points.
 struct Half {
   Solid& solid;
-  std::vector<std::uint32_t> fromInput;  // input index -> index in solid, or kNone
-  std::vector<std::uint32_t> fromCut;    // cut point -> index in solid, or kNone
+  std::vector<std::uint32_t>& fromInput;  // input index -> index in solid, or kNone
+  std::vector<std::uint32_t>& fromCut;    // cut point -> index in solid, or kNone
 
   static constexpr std::uint32_t kNone = 0xffffffffu;
 
@@ -81,6 +81,27 @@ struct Half {
     }
   }
 };
+
+// The working lists of a cut, kept from one cut to the next: a break cuts a
+// block some sixty times, and lists of its own each time were most of what
+// breaking a block allocates. Only the halves' own geometry is new.
+struct CutScratch {
+  std::vector<float> distance;
+  std::vector<Vec3> cutPoints;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> cutOfEdge;
+  std::vector<std::uint32_t> fromInput[2];
+  std::vector<std::uint32_t> fromCut[2];
+  std::vector<std::uint32_t> capNext;
+  std::vector<std::pair<PositionKey, bool>> places;
+  std::vector<bool> used;
+  std::vector<glm::dvec2> flat;
+  std::vector<std::uint32_t> cap;
+};
+
+CutScratch& cutScratch() {
+  thread_local CutScratch scratch;
+  return scratch;
+}
 
 }  // namespace
 
@@ -205,7 +226,9 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   solid.boundingBox(low, high);
   // Corners this close to the plane would make slivers; the caller tries another plane.
   const float tooClose = 1e-5f * std::max(glm::length(high - low), 1e-6f);
-  std::vector<float> distance(count);
+  CutScratch& scratch = cutScratch();
+  std::vector<float>& distance = scratch.distance;
+  distance.resize(count);
   bool anyBelow = false;
   bool anyAbove = false;
   for (std::size_t i = 0; i < count; ++i) {
@@ -223,13 +246,15 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   // that both triangles on the edge get the very same point. The edges are
   // found in an open-addressed table: one block for the whole cut, where a
   // map would allocate for every edge (a break cuts thousands).
-  std::vector<Vec3> cutPoints;
+  std::vector<Vec3>& cutPoints = scratch.cutPoints;
+  cutPoints.clear();
   std::size_t slots = 16;
   while (slots < solid.triangles.size() * 2) {
     slots *= 2;
   }
   constexpr std::uint64_t kNoEdge = ~std::uint64_t{0};
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> cutOfEdge(slots, {kNoEdge, 0u});
+  std::vector<std::pair<std::uint64_t, std::uint32_t>>& cutOfEdge = scratch.cutOfEdge;
+  cutOfEdge.assign(slots, {kNoEdge, 0u});
   auto cutPoint = [&](std::uint32_t a, std::uint32_t b) {
     const std::uint64_t key = edgeKey(a, b);
     std::size_t slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 20) & (slots - 1);
@@ -249,8 +274,12 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
     return index;
   };
 
-  Half halves[2] = {{below, std::vector<std::uint32_t>(count, Half::kNone), {}},
-                    {above, std::vector<std::uint32_t>(count, Half::kNone), {}}};
+  for (int h = 0; h < 2; ++h) {
+    scratch.fromInput[h].assign(count, Half::kNone);
+    scratch.fromCut[h].clear();
+  }
+  Half halves[2] = {{below, scratch.fromInput[0], scratch.fromCut[0]},
+                    {above, scratch.fromInput[1], scratch.fromCut[1]}};
   // Room for either half to take nearly all of the solid and its cap, so
   // that the halves do not grow step by step.
   for (Solid* half : {&below, &above}) {
@@ -260,7 +289,8 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   // The cap of the lower half, as directed edges between cut points (the
   // next point of each, by cut point); the cap runs each edge the other way
   // round from the cut surface beside it.
-  std::vector<std::uint32_t> capNext;
+  std::vector<std::uint32_t>& capNext = scratch.capNext;
+  capNext.clear();
   capNext.reserve(solid.positions.size());
   bool manifold = true;
 
@@ -308,7 +338,9 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   {
     // Every place once, sorted: a cut point that shares its place with any
     // other corner or cut point shows up next to it.
-    std::vector<std::pair<PositionKey, bool>> places;  // the place, and whether a cut point
+    // The place, and whether a cut point.
+    std::vector<std::pair<PositionKey, bool>>& places = scratch.places;
+    places.clear();
     places.reserve(solid.positions.size() + cutPoints.size());
     for (const Vec3& p : solid.positions) {
       places.emplace_back(keyOf(p), false);
@@ -330,7 +362,8 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   // their own order (not the hash map's, which differs between libraries), so
   // that every build cuts the same pieces.
   std::vector<Loop> loops;
-  std::vector<bool> used(cutPoints.size(), false);
+  std::vector<bool>& used = scratch.used;
+  used.assign(cutPoints.size(), false);
   for (std::uint32_t start = 0; start < cutPoints.size(); ++start) {
     if (used[start] || start >= capNext.size() || capNext[start] == Half::kNone) {
       continue;
@@ -357,12 +390,14 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   const glm::dvec3 helper = std::abs(n.x) < 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
   const glm::dvec3 u = glm::normalize(glm::cross(helper, n));
   const glm::dvec3 w = glm::cross(n, u);
-  std::vector<glm::dvec2> flat(cutPoints.size());
+  std::vector<glm::dvec2>& flat = scratch.flat;
+  flat.resize(cutPoints.size());
   for (std::size_t i = 0; i < cutPoints.size(); ++i) {
     const glm::dvec3 p(cutPoints[i]);
     flat[i] = {glm::dot(p, u), glm::dot(p, w)};
   }
-  std::vector<std::uint32_t> cap;
+  std::vector<std::uint32_t>& cap = scratch.cap;
+  cap.clear();
   if (!triangulateCap(flat, loops, cap)) {
     return fail();
   }
