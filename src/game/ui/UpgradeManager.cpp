@@ -85,7 +85,29 @@ void UpgradeManager::onFirstRun() {
       upgrades::boughtLevel(progress::readOrWriteDefaultFlushed(scene(), fireRateConst, 1));
   damageUpgradeLevel =
       upgrades::boughtLevel(progress::readOrWriteDefaultFlushed(scene(), damageConst, 1));
+  showCards();
   platform::startRoutine(*this, "initUpgrades", initUpgrades());
+}
+
+void UpgradeManager::showCards() const {
+  // What the cards will say once the shop is priced a frame from now, so that
+  // the first frame drawn shows no price of 0 or a level from the scene file.
+  fireRateCard().show(fireRateUpgradeLevel, nextFireRatePrice());
+  damageCard().show(damageUpgradeLevel, nextDamagePrice());
+  const std::int32_t letter = storedLetterLevel();
+  index2048Card().show(letter, upgrades::letterPrice(letter));
+}
+
+std::int32_t UpgradeManager::nextFireRatePrice() const noexcept {
+  return upgrades::moneyPrice(fireRateBasePrice, fireRatePriceIncrementRate, fireRateUpgradeLevel);
+}
+
+std::int32_t UpgradeManager::nextDamagePrice() const noexcept {
+  return upgrades::moneyPrice(damageBasePrice, damagePriceIncrementRate, damageUpgradeLevel);
+}
+
+std::int32_t UpgradeManager::storedLetterLevel() const {
+  return upgrades::letterLevel(progress::readOrDefault(scene(), progress::kLevelIndex, 0));
 }
 
 platform::Routine UpgradeManager::initUpgrades() {
@@ -112,20 +134,17 @@ std::int32_t UpgradeManager::currentLevel() const noexcept {
 }
 
 void UpgradeManager::initFireRate() {
-  fireRateUpgradePrice =
-      upgrades::moneyPrice(fireRateBasePrice, fireRatePriceIncrementRate, fireRateUpgradeLevel);
+  fireRateUpgradePrice = nextFireRatePrice();
   fireRateCard().show(fireRateUpgradeLevel, fireRateUpgradePrice);
 }
 
 void UpgradeManager::initDamage() {
-  damageUpgradePrice =
-      upgrades::moneyPrice(damageBasePrice, damagePriceIncrementRate, damageUpgradeLevel);
+  damageUpgradePrice = nextDamagePrice();
   damageCard().show(damageUpgradeLevel, damageUpgradePrice);
 }
 
 void UpgradeManager::init2048Index() {
-  index2048UpgradeLevel =
-      upgrades::letterLevel(progress::readOrDefault(scene(), progress::kLevelIndex, 0));
+  index2048UpgradeLevel = storedLetterLevel();
   index2048UpgradePrice = upgrades::letterPrice(index2048UpgradeLevel);
   index2048Priced_ = true;
   index2048Card().show(index2048UpgradeLevel, index2048UpgradePrice);

@@ -108,6 +108,13 @@ class UpgradeManager final : public platform::Behaviour {
   platform::Routine resetFireRateUpgrades();
   platform::Routine resetDamageUpgrades();
   platform::Routine resetIndex2048Upgrades();
+  /// Fills the cards as the shop will price them, before it does.
+  void showCards() const;
+  /// The price of the next level at the bought level.
+  [[nodiscard]] std::int32_t nextFireRatePrice() const noexcept;
+  [[nodiscard]] std::int32_t nextDamagePrice() const noexcept;
+  /// The letter upgrade's level from the stored letter index.
+  [[nodiscard]] std::int32_t storedLetterLevel() const;
   void initFireRate();
   void initDamage();
   void init2048Index();

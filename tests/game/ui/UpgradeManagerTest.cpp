@@ -231,6 +231,28 @@ TEST_F(ShopWithCards, AFirstLaunchShowsLevelOneAndTheBasePrices) {
   EXPECT_TRUE(fireRate->greyed() && damage->greyed() && letter->greyed()) << "nothing to spend";
 }
 
+TEST_F(ShopWithCards, TheFirstFrameDrawnShowsTheCardsAsTheyWillBePriced) {
+  world.store.setInt("FireRateUpgradeLevel", 3);
+  world.store.setInt("DamageUpgradeLevel", 2);
+  world.store.setInt(game::progress::kLevelIndex, 2);
+  build(5);
+  world.frame();  // the shop's first run, before it is priced
+  EXPECT_EQ(world.shop->fireRatePrice(), 0) << "the shop charges nothing it has not priced";
+  EXPECT_EQ(fireRate->level->text, "3");
+  EXPECT_EQ(fireRate->next->text, "4");
+  EXPECT_EQ(fireRate->price->text, "156") << "floor(100 x 1.25^2)";
+  EXPECT_EQ(damage->level->text, "2");
+  EXPECT_EQ(damage->price->text, "187") << "floor(150 x 1.25)";
+  EXPECT_EQ(letter->level->text, "2");
+  EXPECT_EQ(letter->next->text, "3");
+  EXPECT_NE(letter->price->text, "0") << "the scene file's price";
+  const std::string shown[] = {fireRate->price->text, damage->price->text, letter->price->text};
+  world.frames(3);
+  EXPECT_EQ(fireRate->price->text, shown[0]) << "pricing leaves what was shown as it was";
+  EXPECT_EQ(damage->price->text, shown[1]);
+  EXPECT_EQ(letter->price->text, shown[2]);
+}
+
 TEST_F(ShopWithCards, MoneyEqualToThePriceBuysLeavesNothingAndGreysBothMoneyCards) {
   world.store.setInt("Money", 100);
   world.store.setInt("Gem", 3);
