@@ -4,8 +4,10 @@
 // It serves loading from scene data, copying with remapped references, dumping
 // state for tests and tools, and buttons that call a behaviour's operation.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,11 +45,43 @@ enum class ValueKind {
 
 struct ValueType;
 
+/// A pointer to a member of some class, kept as plain bytes beside the one
+/// function that knows the class and reads it back. Descriptions hold hundreds
+/// of these: as plain data they are copied without a call, and each kind of
+/// member costs the program one small function instead of a std::function's
+/// set of them.
+class MemberPointer {
+ public:
+  template <class M>
+  requires std::is_member_pointer_v<M>
+  static MemberPointer of(M member) noexcept {
+    static_assert(sizeof(M) <= sizeof(Bytes) && std::is_trivially_copyable_v<M>);
+    MemberPointer stored;
+    std::memcpy(stored.bytes_.data(), &member, sizeof(M));
+    return stored;
+  }
+
+  template <class M>
+  [[nodiscard]] M as() const noexcept {
+    M member{};
+    std::memcpy(&member, bytes_.data(), sizeof(M));
+    return member;
+  }
+
+ private:
+  using Bytes = std::array<unsigned char, 4 * sizeof(void*)>;
+  alignas(void*) Bytes bytes_{};
+};
+
 /// One field of a record (a plain struct stored in a component field).
 struct RecordField {
   std::string name;
   const ValueType* type = nullptr;
-  std::function<void*(void*)> address;  ///< from the record to the field
+  MemberPointer member;
+  void* (*resolve)(void* record, MemberPointer member) = nullptr;
+
+  /// From the record to the field.
+  [[nodiscard]] void* address(void* record) const { return resolve(record, member); }
 };
 
 /// What a value of a field is and how to handle it without knowing its C++ type.
@@ -225,8 +259,9 @@ class RecordBuilder {
 
   template <class V>
   RecordBuilder& field(std::string name, V T::*member) {
-    fields_.push_back({std::move(name), &valueType<V>(), [member](void* record) -> void* {
-                         return &(static_cast<T*>(record)->*member);
+    fields_.push_back({std::move(name), &valueType<V>(), MemberPointer::of(member),
+                       [](void* record, MemberPointer stored) -> void* {
+                         return &(static_cast<T*>(record)->*stored.as<V T::*>());
                        }});
     return *this;
   }
@@ -259,7 +294,9 @@ struct ValueTraits<T> {
 struct FieldDesc {
   std::string name;
   const ValueType* type = nullptr;
-  std::function<void*(Component&)> address;
+  /// The member, and how to find it in a component of the described class.
+  MemberPointer member;
+  void* (*resolve)(Component& component, MemberPointer member) = nullptr;
   /// A reference that must name something, or a list that must not be empty:
   /// the loader refuses scene data that leaves it unset.
   bool required = false;
@@ -276,9 +313,9 @@ struct FieldDesc {
     fromParent = true;
     return *this;
   }
-  [[nodiscard]] void* in(Component& component) const { return address(component); }
+  [[nodiscard]] void* in(Component& component) const { return resolve(component, member); }
   [[nodiscard]] const void* in(const Component& component) const {
-    return address(const_cast<Component&>(component));
+    return resolve(const_cast<Component&>(component), member);
   }
 };
 
@@ -296,7 +333,11 @@ class DataCheck {
 /// A public operation that scene data may bind to (a button's click).
 struct OperationDesc {
   std::string name;
-  std::function<void(Component&)> invoke;
+  /// The member function, and how to call it on a component of the described class.
+  MemberPointer method;
+  void (*call)(Component& component, MemberPointer method) = nullptr;
+
+  void invoke(Component& component) const { call(component, method); }
 };
 
 /// Everything the platform knows about one component class.
@@ -329,8 +370,9 @@ class TypeBuilder {
     FieldDesc desc;
     desc.name = std::move(name);
     desc.type = &valueType<V>();
-    desc.address = [member](Component& component) -> void* {
-      return &(static_cast<T&>(component).*member);
+    desc.member = MemberPointer::of(member);
+    desc.resolve = [](Component& component, MemberPointer stored) -> void* {
+      return &(static_cast<T&>(component).*stored.as<V C::*>());
     };
     type_.fields.push_back(std::move(desc));
     return type_.fields.back();
@@ -347,8 +389,9 @@ class TypeBuilder {
   template <class C>
   requires std::is_base_of_v<C, T>
   void operation(std::string name, void (C::*method)()) {
-    type_.operations.push_back({std::move(name), [method](Component& component) {
-                                  (static_cast<T&>(component).*method)();
+    type_.operations.push_back({std::move(name), MemberPointer::of(method),
+                                [](Component& component, MemberPointer stored) {
+                                  (static_cast<T&>(component).*stored.as<void (C::*)()>())();
                                 }});
   }
 
