@@ -6,6 +6,7 @@
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundCues.h"
 #include "game/sound/SoundSettings.h"
+#include "platform/audio/DeferredAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/core/Report.h"
@@ -31,6 +32,16 @@ namespace {
 /// The music and fifteen effects at once.
 constexpr int kVoices = 16;
 constexpr float kMusicVolume = 0.45f;
+
+/// The sound device, or null (said on the report) when there is none.
+std::unique_ptr<platform::AudioBackend> openSoundDevice() {
+  std::string error;
+  std::unique_ptr<platform::AudioBackend> device = platform::OpenAlBackend::open(kVoices, error);
+  if (device == nullptr) {
+    platform::report("no sound: " + error + "; the game plays on silently");
+  }
+  return device;
+}
 
 #if !defined(__EMSCRIPTEN__)
 /// Why an output option would write over the store or its side files, or
@@ -152,12 +163,12 @@ bool GameRuntime::start() {
 
 void GameRuntime::openAudio() {
   std::unique_ptr<platform::AudioBackend> backend;
-  if (options_.sound) {
-    std::string error;
-    backend = platform::OpenAlBackend::open(kVoices, error);
-    if (backend == nullptr) {
-      platform::report("no sound: " + error + "; the game plays on silently");
-    }
+  if (options_.sound && options_.soundAfterFirstFrame) {
+    // Its sounds are made from the second frame on: the device opens with the
+    // first of them, and the first frame does not wait for it.
+    backend = std::make_unique<platform::DeferredAudioBackend>(kVoices, &openSoundDevice);
+  } else if (options_.sound) {
+    backend = openSoundDevice();
   }
   if (backend == nullptr) {
     backend = std::make_unique<platform::NullAudioBackend>(kVoices);
