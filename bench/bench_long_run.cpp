@@ -8,8 +8,8 @@
 // (`rss_at_50_MiB`, `rss_at_end_MiB`) and their difference in percent
 // (`rss_growth_pct`): flat is within 5 (`rss_at_100_MiB`: once every
 // template has been played); the retries the levels took
-// (`retries`) and the levels passed over (`passed_over`): the bot wins
-// throughout when none is.
+// (`retries`) and the levels passed over (`passed_over`, named on the error
+// stream): the bot wins throughout when none is.
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +62,7 @@ void BM_LongRun(benchmark::State& state) {
   double atEnd = 0.0;
   int retries = 0;
   int passedOver = 0;
+  std::string passedOverLevels;
   for (auto _ : state) {
     app::GameApp game(options, nullptr, SR_SOURCE_DIR "/assets");
     if (!game.init()) {
@@ -85,6 +86,7 @@ void BM_LongRun(benchmark::State& state) {
       }
       if (!won) {
         ++passedOver;
+        passedOverLevels += " " + std::to_string(level);
         game.runtime().store().setInt("level", level + 1);
         game.runtime().scenes().load(0);
       }
@@ -104,6 +106,9 @@ void BM_LongRun(benchmark::State& state) {
   state.counters["rss_growth_pct"] = atFifty > 0.0 ? (atEnd - atFifty) / atFifty * 100.0 : 0.0;
   state.counters["retries"] = retries;
   state.counters["passed_over"] = passedOver;
+  if (!passedOverLevels.empty()) {
+    std::fprintf(stderr, "levels passed over:%s\n", passedOverLevels.c_str());
+  }
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
 }

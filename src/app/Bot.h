@@ -44,8 +44,8 @@ namespace app {
 /// up a ramp to fly over the low pieces behind it, keeps off the blocks it
 /// cannot wear down in time, comes as near the rails as its members can,
 /// and leans a little toward some lanes by a draw of its own per try, which
-/// changes its choice wherever lanes are nearly alike; on its second retry
-/// it decides by the nearer track alone.
+/// changes its choice wherever lanes are nearly alike; on every second
+/// retry it decides by the nearer track alone.
 class Bot {
  public:
   using Deliver = std::function<bool(const AppEvent& event)>;

@@ -37,8 +37,8 @@ constexpr float kSquadHalfWidth = 0.45f;
 /// what surely knocks members out.
 constexpr float kObstacleCost = 80.0f;
 constexpr float kSureHarmCost = 120.0f;
-/// On the second retry the bot decides by what is this near, as a player who
-/// lost twice looks at the next few pieces rather than down the track.
+/// On every second retry the bot decides by what is this near, as a player
+/// who lost again looks at the next few pieces rather than down the track.
 constexpr float kNearLookAhead = 20.0f;
 /// The inner faces of the rails: members stay between them.
 constexpr float kTrackEdge = 4.0f;
@@ -451,11 +451,11 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
 float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
                  const LaneSet& lanes) noexcept {
   const auto score = [&](float x) {
-    return squad.bonusRun
-               ? laneScore(x, squad, pieces, lanes.lookAhead)
-               : squadLaneScore(x, squad, pieces,
-                                squad.retry == 2 ? std::min(kNearLookAhead, lanes.lookAhead)
-                                                 : lanes.lookAhead);
+    return squad.bonusRun ? laneScore(x, squad, pieces, lanes.lookAhead)
+                          : squadLaneScore(x, squad, pieces,
+                                           squad.retry > 0 && squad.retry % 2 == 0
+                                               ? std::min(kNearLookAhead, lanes.lookAhead)
+                                               : lanes.lookAhead);
   };
   // In the bonus run, lanes that keep every member between the rails (the
   // gaps beside the outer blocks are narrower than a member).
