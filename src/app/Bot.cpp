@@ -150,20 +150,17 @@ bool kindOf(const platform::Object& object, SeenPiece& piece) {
   return true;
 }
 
-/// How far ahead the squad's bullets reach: the flight time times the speed
-/// of the pool's bullets.
-float bulletReach(const game::PlayerController& squad) {
-  float speed = 0.0f;
+/// How fast the pool's bullets fly, in world units per second.
+float bulletSpeed() {
   if (const game::ObjectPooler* pool = game::ObjectPooler::SharedInstance.get()) {
     for (const game::ObjectPoolItem& item : pool->itemsToPool) {
       const platform::Object* shape = item.objectToPool.get();
       if (const auto* bullet = shape != nullptr ? shape->getComponent<game::Bullet>() : nullptr) {
-        speed = bullet->speed;
-        break;
+        return bullet->speed;
       }
     }
   }
-  return speed * squad.distance;
+  return 0.0f;
 }
 
 }  // namespace
@@ -228,6 +225,8 @@ void Bot::sweepOf(const game::Enemy& bat, SeenPiece& piece, float forwardSpeed) 
   float to = 0.0f;
   bot::besideBat(piece.ahead, forwardSpeed, from, to);
   bot::batBand(sweep, from, to, piece.left, piece.right);
+  piece.foreseen = true;
+  piece.sweep = sweep;
 }
 
 void Bot::play(const platform::Scene& current, std::uint64_t load, const platform::Screen& screen,
@@ -299,7 +298,8 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
   view.x = squad->transform().position().x;
   view.biggestLetter = squad->getBiggestLetter();
   view.forwardSpeed = mover->verticleSpeed;
-  view.range = bulletReach(*squad);
+  view.bulletSpeed = bulletSpeed();
+  view.range = view.bulletSpeed * squad->distance;  // the bullets fly `distance` seconds
   view.bonusRun = squad->finishLineCrossed;
   view.retry = retry_;
   float front = std::numeric_limits<float>::lowest();
@@ -327,6 +327,9 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
     if (shooter->canShoot && shooter->fireRate > 0.0f) {
       member.volleyDamage = bullets * static_cast<float>(shooter->damage);
       member.volleyInterval = shooter->fireRate;
+      member.nextVolley = static_cast<float>(std::max(
+          shooter->lastFireTime + static_cast<double>(shooter->fireRate) - current.clock().time(),
+          0.0));
     }
     members_.push_back(member);
   }

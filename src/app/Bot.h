@@ -40,7 +40,8 @@ namespace app {
 /// A lost level loads again with the same seed, so the same play would lose
 /// again: on a retry the bot plays otherwise, as a player who lost would. It
 /// watches each bat's sweep and steers by where the bat will be as the squad
-/// passes it, lines a loose shooter up with the member of its letter, runs
+/// passes it, counts on shooting a bat down where its bullets will meet the
+/// sweep, lines a loose shooter up with the member of its letter, runs
 /// up a ramp to fly over the low pieces behind it, keeps off the blocks it
 /// cannot wear down in time, comes as near the rails as its members can,
 /// and leans a little toward some lanes by a draw of its own per try, which

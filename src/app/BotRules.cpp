@@ -264,6 +264,49 @@ bool shotDown(const SeenPiece& piece, float laneX, const SquadView& squad) noexc
   return dealt >= kShootMargin * static_cast<float>(piece.number);
 }
 
+bool batShotDown(const SeenPiece& bat, float laneX, const SquadView& squad) noexcept {
+  const float speed = squad.forwardSpeed;
+  if (!bat.foreseen || bat.number <= 0 || speed <= 0.0f || squad.bulletSpeed <= 0.0f) {
+    return false;
+  }
+  // Volleys go from when the bat comes in reach until the squad touches it.
+  const float firstShot = std::max(bat.ahead - squad.range, 0.0f) / speed;
+  const float lastShot = std::max(bat.ahead - kContactGap, 0.0f) / speed;
+  // A bullet counts when the bat's body covers its line a little before and
+  // after it arrives, and a little inside the body's edges.
+  constexpr float kArrivalSlack = 0.06f;
+  constexpr float kEdge = 0.1f;
+  const auto hits = [&](float line, float fired) {
+    const float arrives = fired + (bat.ahead - speed * fired) / squad.bulletSpeed;
+    const float reach = bat.sweep.halfWidth - kEdge;
+    return std::fabs(batX(bat.sweep, arrives - kArrivalSlack) - line) <= reach &&
+           std::fabs(batX(bat.sweep, arrives + kArrivalSlack) - line) <= reach;
+  };
+  // A member whose next volley the bot does not know fires at any moment of
+  // its interval: what counts is what the worst of those moments deals.
+  constexpr int kPhases = 8;
+  float surely = std::numeric_limits<float>::max();
+  for (int phase = 0; phase < kPhases; ++phase) {
+    float dealt = 0.0f;
+    for (const SeenMember& member : squad.members) {
+      const float interval = member.volleyInterval;
+      if (interval <= 0.0f) {
+        continue;
+      }
+      const float line = laneX + member.centre();
+      float fired = member.nextVolley >= 0.0f
+                        ? member.nextVolley
+                        : interval * static_cast<float>(phase) / static_cast<float>(kPhases);
+      fired += interval * std::ceil(std::max(firstShot - fired, 0.0f) / interval);
+      for (; fired <= lastShot; fired += interval) {
+        dealt += hits(line, fired) ? member.volleyDamage : 0.0f;
+      }
+    }
+    surely = std::min(surely, dealt);
+  }
+  return surely >= static_cast<float>(bat.number);
+}
+
 float laneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> pieces,
                 float lookAhead) noexcept {
   using Kind = SeenPiece::Kind;
@@ -391,13 +434,14 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
     switch (piece.kind) {
       case Kind::Target:
         // A block costs little, as the squad mostly shoots its way through.
-        // On a retry a bat where it will sweep costs what an obstacle does,
+        // On a retry a bat where it will sweep costs what an obstacle does
+        // unless the members in its way surely shoot it down first,
         // and what surely stands in the way (an obstacle, a block it cannot
         // wear down in time) half as much again.
         if (!careful) {
           worth = -20.0f;
         } else if (piece.sweeps) {
-          worth = -kObstacleCost;
+          worth = batShotDown(piece, laneX, squad) ? -20.0f : -kObstacleCost;
         } else {
           worth = shotDown(piece, laneX, squad) ? -20.0f : -kSureHarmCost;
         }

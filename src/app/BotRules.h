@@ -10,6 +10,19 @@ namespace app::bot {
 // its members; these rules score lanes across the track, member by member,
 // and turn the chosen lane into a finger position.
 
+/// A bat as the bot has watched it sweep: its carrier runs from one end to
+/// the other in `sweepSeconds` (fast at first, slowing into the end), rests
+/// kBatRest at the end and sweeps back.
+struct BatSweep {
+  float centre = 0.0f;      ///< world x halfway between the ends
+  float reach = 0.0f;       ///< from the centre to either end
+  float halfWidth = 0.75f;  ///< half the width of its body
+  float sweepSeconds = 1.5f;
+  float x = 0.0f;   ///< world x of the carrier now
+  int heading = 0;  ///< +1 or -1: sweeping that way; 0: resting at an end
+};
+inline constexpr float kBatRest = 0.1f;
+
 /// One piece of the track ahead of the squad, as the bot sees it.
 struct SeenPiece {
   enum class Kind {
@@ -32,6 +45,9 @@ struct SeenPiece {
   /// where it will sweep while the squad passes it (batBand), and the bot
   /// does not count on shooting it down.
   bool sweeps = false;
+  /// A bat whose sweep the bot has watched: how it sweeps (`foreseen`).
+  bool foreseen = false;
+  BatSweep sweep;
   /// Its depth along the track, and whether it stands low enough for a squad
   /// thrown up by a ramp to pass over it.
   float length = 0.0f;
@@ -47,22 +63,11 @@ struct SeenMember {
   /// seconds between volleys (0: it does not shoot).
   float volleyDamage = 0.0f;
   float volleyInterval = 0.0f;
+  /// Seconds until its next volley; below 0: the bot does not know.
+  float nextVolley = -1.0f;
 
   [[nodiscard]] float centre() const noexcept { return 0.5f * (left + right); }
 };
-
-/// A bat as the bot has watched it sweep: its carrier runs from one end to
-/// the other in `sweepSeconds` (fast at first, slowing into the end), rests
-/// kBatRest at the end and sweeps back.
-struct BatSweep {
-  float centre = 0.0f;      ///< world x halfway between the ends
-  float reach = 0.0f;       ///< from the centre to either end
-  float halfWidth = 0.75f;  ///< half the width of its body
-  float sweepSeconds = 1.5f;
-  float x = 0.0f;   ///< world x of the carrier now
-  int heading = 0;  ///< +1 or -1: sweeping that way; 0: resting at an end
-};
-inline constexpr float kBatRest = 0.1f;
 
 /// Where the bat's carrier will be `seconds` from now.
 [[nodiscard]] float batX(const BatSweep& bat, float seconds) noexcept;
@@ -85,6 +90,7 @@ struct SquadView {
   float forwardSpeed = 6.0f;  ///< units per second the squad runs forward
   float range = 5.6f;         ///< units ahead of a member that its bullets reach
   float depth = 0.0f;         ///< units from the front member back to the last one
+  float bulletSpeed = 16.0f;  ///< world units per second a bullet flies
   /// How many times the level was lost in a row before this try: on a
   /// retry the bot leans a little toward other lanes, as a player tries
   /// another line.
@@ -137,6 +143,13 @@ inline constexpr LaneSet kBonusLanes{-3.5f, 3.5f, 71, 30.0f};
 /// volleys that surely land while it is in reach (a volley may just have
 /// gone when it comes in reach).
 [[nodiscard]] bool shotDown(const SeenPiece& piece, float laneX, const SquadView& squad) noexcept;
+
+/// Whether the members lined up with a foreseen bat, the player object
+/// running down `laneX`, surely shoot it down before the squad reaches it:
+/// their bullets, a volley every interval from the next one (or at whatever
+/// moment, when the bot does not know it), meet the bat's body often enough
+/// to wear its value down.
+[[nodiscard]] bool batShotDown(const SeenPiece& bat, float laneX, const SquadView& squad) noexcept;
 
 /// The score of running down `laneX` (where the player object would run),
 /// member by member: the worth of the pieces the squad would meet there on

@@ -396,4 +396,32 @@ TEST(BotRules, OnARetryTheSquadKeepsOffWhatItCannotShootAsFarAsTheRailsLetIt) {
   EXPECT_NEAR(squeezed, 4.0f - kPair.back().right, 1e-3f);
 }
 
+TEST(BotRules, OnARetryABatIsShotDownWhereTheBulletsMeetItsSweep) {
+  // A bat 9 ahead setting off from its left end (-1.2) to its right end:
+  // while the squad's bullets reach it, it slows into the right end, so a
+  // member firing along x 1.1 meets it every volley; along -1.1 it is gone.
+  SeenPiece bat = piece(Kind::Target, -1.95f, 1.95f, 9.0f, 8);
+  bat.sweeps = true;
+  bat.foreseen = true;
+  bat.sweep.reach = 1.2f;
+  bat.sweep.halfWidth = 0.75f;
+  bat.sweep.sweepSeconds = 1.5f;
+  bat.sweep.x = -1.2f;
+  bat.sweep.heading = 1;
+  const std::vector<SeenMember> one = {member(0.0f, 0, 8.0f)};
+  SquadView squad = squadOf(one);
+  squad.retry = 1;
+  EXPECT_TRUE(app::bot::batShotDown(bat, 1.1f, squad)) << "whenever its volleys come";
+  EXPECT_FALSE(app::bot::batShotDown(bat, -1.1f, squad)) << "where the bat has left";
+  std::vector<SeenMember> timed = one;
+  timed.front().nextVolley = 0.45f;
+  squad.members = timed;
+  EXPECT_TRUE(app::bot::batShotDown(bat, 1.1f, squad)) << "with its next volley known";
+  bat.number = 1000;
+  EXPECT_FALSE(app::bot::batShotDown(bat, 1.1f, squad)) << "too strong to wear down";
+  bat.number = 8;
+  bat.foreseen = false;
+  EXPECT_FALSE(app::bot::batShotDown(bat, 1.1f, squad)) << "a bat not watched is not counted on";
+}
+
 }  // namespace
