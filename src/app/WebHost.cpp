@@ -213,11 +213,12 @@ bool WebHost::open(std::string& error) {
   return makeContext(error);
 }
 
-bool WebHost::start(App& app, BackendFactory makeBackend, BackendSink useBackend) {
+bool WebHost::start(App& app, BackendFactory makeBackend, BackendSink useBackend,
+                    const ReadyCheck& ready) {
   app_ = &app;
   makeBackend_ = std::move(makeBackend);
   useBackend_ = std::move(useBackend);
-  if (!app.init()) {
+  if (!app.init() || (ready && !ready())) {
     return false;
   }
   const char* canvas = canvas_.c_str();

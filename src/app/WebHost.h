@@ -43,9 +43,13 @@ class WebHost {
 
   /// Makes the WebGL2 context current; false with the reason in `error`.
   bool open(std::string& error);
+  /// Answers, once the app has started, whether its first frame may be drawn.
+  using ReadyCheck = std::function<bool()>;
+
   /// Starts the app and its frames; returns at once (the browser calls back).
-  /// False when the app did not start.
-  bool start(App& app, BackendFactory makeBackend, BackendSink useBackend);
+  /// False when the app did not start, or `ready` answered false.
+  bool start(App& app, BackendFactory makeBackend, BackendSink useBackend,
+             const ReadyCheck& ready = {});
 
   /// Frames drawn since the start.
   [[nodiscard]] long frames() const noexcept { return frames_; }

@@ -51,12 +51,19 @@ EM_JS(void, markStart, (const char* name), {
 });
 // clang-format on
 
-std::unique_ptr<platform::RenderBackend> makeBackend(std::string& error) {
+std::unique_ptr<platform::gl::GlRenderBackend> makeGlBackend(bool checkSetupLater,
+                                                             std::string& error) {
   platform::gl::GlRenderBackend::Settings settings;
   settings.shaderDir = std::string(kAssets) + "/shaders";
   // The page keeps no atlas file: the first frame bakes only the glyphs it shows.
   settings.bakeGlyphsOnUse = true;
+  settings.checkSetupLater = checkSetupLater;
   return platform::gl::GlRenderBackend::create(std::move(settings), error);
+}
+
+// A context given back mid-game: its backend is checked whole before it draws.
+std::unique_ptr<platform::RenderBackend> makeBackend(std::string& error) {
+  return makeGlBackend(false, error);
 }
 
 }  // namespace
@@ -115,12 +122,15 @@ int main() {
     return 1;
   }
   markStart("context");
-  std::unique_ptr<platform::RenderBackend> backend = makeBackend(error);
+  // The shaders compile in the browser's GPU process while the game loads its
+  // scene; their answers are looked at just before the first frame.
+  std::unique_ptr<platform::gl::GlRenderBackend> backend = makeGlBackend(true, error);
   markStart("backend");
   if (backend == nullptr) {
     app::WebHost::showNotice("The game cannot start: " + error + ".", true);
     return 1;
   }
+  platform::gl::GlRenderBackend* firstBackend = backend.get();
   app::Options options;
   // Sound through emscripten's OpenAL on Web Audio; the page resumes the audio
   // context on the player's first touch, as browsers require.
@@ -129,11 +139,23 @@ int main() {
   theGame = std::make_unique<app::GameApp>(options, std::move(backend), kAssets);
   theGame->runtime().useStore(
       platform::JsonTextSettingsStore::open(platform::localStorageSlot(kStoreKey)));
-  const bool started =
-      theHost->start(*theGame, &makeBackend, [](std::unique_ptr<platform::RenderBackend> next) {
+  bool backendReady = true;
+  const bool started = theHost->start(
+      *theGame, &makeBackend,
+      [](std::unique_ptr<platform::RenderBackend> next) {
         theGame->replaceBackend(std::move(next));
+      },
+      [&] {
+        markStart("loaded");
+        backendReady = firstBackend->checkSetup(error);
+        markStart("checked");
+        return backendReady;
       });
   markStart("started");
+  if (!backendReady) {
+    app::WebHost::showNotice("The game cannot start: " + error + ".", true);
+    return 1;
+  }
   if (!started) {
     app::WebHost::showNotice("The game cannot start: its data did not load (see the console).",
                              true);

@@ -109,6 +109,9 @@ struct GlRenderBackend::State {
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
   Program mesh;
   Program sprite;
+  PendingProgram pendingMesh;
+  PendingProgram pendingSprite;
+  bool setUp = false;  // the driver's answers on the programs and the framebuffer looked at
   StreamBuffer instances;
   StreamBuffer sprites;
   StreamBuffer spriteIndices;
@@ -136,10 +139,9 @@ struct GlRenderBackend::State {
     *contextAlive = false;
   }
 
-  bool link(Program& program, const std::string& dir, const char* name,
-            const std::filesystem::path& cacheFolder, std::string& error) {
+  bool link(Program& program, PendingProgram& pending, std::string& error) {
     ProgramCacheUse use = ProgramCacheUse::NotKept;
-    program.id = buildProgram(dir, name, cacheFolder, error, &use);
+    program.id = finishProgram(pending, error, &use);
     if (program.id == 0) {
       return false;
     }
@@ -148,7 +150,23 @@ struct GlRenderBackend::State {
     return true;
   }
 
-  bool makeShadowMap() {
+  // The programs' links and the shadow map's framebuffer, as the driver answers.
+  bool checkScenePasses(std::string& error) {
+    if (!link(mesh, pendingMesh, error) || !link(sprite, pendingSprite, error)) {
+      return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      error = "cannot make the shadow map's framebuffer";
+      return false;
+    }
+    return true;
+  }
+
+  // Its completeness is looked at in checkScenePasses.
+  void makeShadowMap() {
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     // 16 bits tell depths apart far finer than the shadow test's bias (mesh.frag), in
@@ -166,9 +184,7 @@ struct GlRenderBackend::State {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return complete;
   }
 
   void makeSpriteVao() {
@@ -300,27 +316,43 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Settings settings, std:
   state->shadowMapSize = std::max(settings.shadowMapSize, 16);
   const std::string& dir = settings.shaderDir;
   const std::filesystem::path cache = settings.programCacheFolder;
-  if (!state->link(state->mesh, dir, "mesh", cache, error) ||
-      !state->link(state->sprite, dir, "sprite", cache, error)) {
+  // Every program is asked for before any answer is looked at: the driver
+  // compiles them all while the caller goes on.
+  if (!startProgram(dir, "mesh", cache, state->pendingMesh, error) ||
+      !startProgram(dir, "sprite", cache, state->pendingSprite, error)) {
     return nullptr;
   }
-  if (!state->makeShadowMap()) {
-    error = "cannot make the shadow map's framebuffer";
+  state->makeShadowMap();
+  const bool later = settings.checkSetupLater;
+  if (!later && !state->checkScenePasses(error)) {
     return nullptr;
   }
   state->font = settings.font != nullptr ? std::move(settings.font) : loadFont(settings, error);
   if (state->font == nullptr) {
     return nullptr;
   }
-  state->text = GlTextPass::create(dir, *state->font, error, cache, &state->programCache);
+  state->text = GlTextPass::create(dir, *state->font, error, cache, &state->programCache, later);
   if (state->text == nullptr) {
     return nullptr;
   }
   glGenBuffers(1, &state->instances.id);
   state->makeSpriteVao();
   checkGl("setting up the GL backend");
+  state->setUp = !later;
   const int shadowMapSize = state->shadowMapSize;
   return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(state), shadowMapSize));
+}
+
+bool GlRenderBackend::checkSetup(std::string& error) {
+  State& s = *state_;
+  if (s.setUp) {
+    return true;
+  }
+  if (!s.checkScenePasses(error) || !s.text->finish(error, &s.programCache)) {
+    return false;
+  }
+  s.setUp = true;
+  return true;
 }
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize)
@@ -345,6 +377,7 @@ void GlRenderBackend::drawFrame(const Scene& scene, const Screen& screen) {
 
 void GlRenderBackend::draw(const FrameData& frame) {
   State& s = *state_;
+  SR_ASSERT(s.setUp, "checkSetup answers before the first frame is drawn");
   s.lastWidth = frame.width;
   s.lastHeight = frame.height;
   s.instances.upload(frame.instances.data(), frame.instances.size() * sizeof(InstanceData));

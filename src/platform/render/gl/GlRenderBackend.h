@@ -45,6 +45,12 @@ class GlRenderBackend final : public RenderBackend {
     /// Where linked shader programs are kept between starts (buildProgram);
     /// empty: linked from source at every start.
     std::string programCacheFolder{};
+    /// create asks the driver for the shader programs and the shadow map's
+    /// framebuffer and returns without waiting for its answers; checkSetup
+    /// waits for them and must answer true before the first frame. For a
+    /// browser, whose GPU process then compiles while the page loads the
+    /// scene: each answer looked at makes the page wait for that process.
+    bool checkSetupLater = false;
     /// The label font, loaded ahead (loadFont, which needs no GL, on another
     /// thread while the window opens); null: create loads it.
     std::unique_ptr<SdfFont> font{};
@@ -58,9 +64,15 @@ class GlRenderBackend final : public RenderBackend {
   /// Needs a current OpenGL ES 3.0 context (a GlWindow), which must outlive
   /// the backend: GL's functions are the context's driver's; reads the font's
   /// atlas, or bakes it. Null with the reason in `error` when a shader file is missing or
-  /// does not compile, or the font is missing or unreadable.
+  /// does not compile (with Settings::checkSetupLater, checkSetup tells the
+  /// latter), or the font is missing or unreadable.
   [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(Settings settings,
                                                                std::string& error);
+  /// With Settings::checkSetupLater: waits for the driver's answers on what
+  /// create asked for; false with the reason in `error` (the compiler's or
+  /// linker's words, a framebuffer it refused), and the backend must not
+  /// draw. True at once when create has looked already.
+  bool checkSetup(std::string& error);
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;

@@ -30,23 +30,11 @@ constexpr float kLabelTowardEye = 1.0f / 2000.0f;
 std::unique_ptr<GlTextPass> GlTextPass::create(const std::string& shaderDir, const SdfFont& font,
                                                std::string& error,
                                                const std::filesystem::path& programCache,
-                                               ProgramCacheReport* report) {
+                                               ProgramCacheReport* report, bool finishLater) {
   std::unique_ptr<GlTextPass> pass(new GlTextPass());
-  ProgramCacheUse use = ProgramCacheUse::NotKept;
-  pass->program_ = buildProgram(shaderDir, "text", programCache, error, &use);
-  if (pass->program_ == 0) {
+  if (!startProgram(shaderDir, "text", programCache, pass->pending_, error)) {
     return nullptr;
   }
-  if (report != nullptr) {
-    report->count(use);
-  }
-  pass->viewProjection_ = glGetUniformLocation(pass->program_, "u_viewProjection");
-  pass->cameraPosition_ = glGetUniformLocation(pass->program_, "u_cameraPosition");
-  pass->towardEye_ = glGetUniformLocation(pass->program_, "u_towardEye");
-  pass->fogColor_ = glGetUniformLocation(pass->program_, "u_fogColor");
-  pass->fog_ = glGetUniformLocation(pass->program_, "u_fog");
-  pass->atlasSampler_ = glGetUniformLocation(pass->program_, "u_atlas");
-
   glGenTextures(1, &pass->atlas_);
   glBindTexture(GL_TEXTURE_2D, pass->atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -75,7 +63,31 @@ std::unique_ptr<GlTextPass> GlTextPass::create(const std::string& shaderDir, con
   glBindVertexArray(0);
   pass->ensureQuads(256);
   checkGl("setting up the text pass");
+  if (!finishLater && !pass->finish(error, report)) {
+    return nullptr;
+  }
   return pass;
+}
+
+bool GlTextPass::finish(std::string& error, ProgramCacheReport* report) {
+  if (program_ != 0) {
+    return true;
+  }
+  ProgramCacheUse use = ProgramCacheUse::NotKept;
+  program_ = finishProgram(pending_, error, &use);
+  if (program_ == 0) {
+    return false;
+  }
+  if (report != nullptr) {
+    report->count(use);
+  }
+  viewProjection_ = glGetUniformLocation(program_, "u_viewProjection");
+  cameraPosition_ = glGetUniformLocation(program_, "u_cameraPosition");
+  towardEye_ = glGetUniformLocation(program_, "u_towardEye");
+  fogColor_ = glGetUniformLocation(program_, "u_fogColor");
+  fog_ = glGetUniformLocation(program_, "u_fog");
+  atlasSampler_ = glGetUniformLocation(program_, "u_atlas");
+  return true;
 }
 
 GlTextPass::~GlTextPass() {

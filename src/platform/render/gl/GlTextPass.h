@@ -10,6 +10,7 @@
 #include "platform/render/SdfFont.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlProgramCache.h"
+#include "platform/render/gl/GlShader.h"
 
 namespace platform::gl {
 
@@ -24,9 +25,15 @@ class GlTextPass {
   /// shaders are missing or do not compile.
   /// With a `programCache` folder its program is kept there (buildProgram),
   /// and counted in `report`.
+  /// With `finishLater`, the driver's answer on the program is left for
+  /// `finish` (startProgram), which must then be called before the first draw.
   [[nodiscard]] static std::unique_ptr<GlTextPass> create(
       const std::string& shaderDir, const SdfFont& font, std::string& error,
-      const std::filesystem::path& programCache = {}, ProgramCacheReport* report = nullptr);
+      const std::filesystem::path& programCache = {}, ProgramCacheReport* report = nullptr,
+      bool finishLater = false);
+  /// Waits for the driver's answer on the program create asked for; false
+  /// with the compiler's words in `error`. Nothing to do the second time.
+  bool finish(std::string& error, ProgramCacheReport* report = nullptr);
   ~GlTextPass();
   GlTextPass(const GlTextPass&) = delete;
   GlTextPass& operator=(const GlTextPass&) = delete;
@@ -47,6 +54,7 @@ class GlTextPass {
   void ensureQuads(std::size_t quads);
   void drawQuads(std::size_t firstQuad, std::size_t quads) const;
 
+  PendingProgram pending_;
   GLuint program_ = 0;
   GLint viewProjection_ = -1;
   GLint cameraPosition_ = -1;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Core.h"
 #include "platform/render/Image.h"
@@ -249,19 +250,71 @@ TEST_F(GlFrame, AMissingLabelFontIsNamedInTheError) {
       << error;
 }
 
+// Whether the backend looks at the compiler's answers in create or only in
+// checkSetup, a broken shader is named the same way, the vertex shader's
+// fault before the fragment shader's.
 TEST_F(GlFrame, AShaderThatDoesNotCompileIsNamedWithTheCompilersWords) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("squadrun-bad-shaders-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  for (const auto& entry : std::filesystem::directory_iterator(shaderDir())) {
-    std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
+  struct Case {
+    std::vector<const char*> broken;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {{"sprite.frag"}, "sprite.frag does not compile"},
+      {{"text.frag"}, "text.frag does not compile"},
+      {{"mesh.frag", "mesh.vert"}, "mesh.vert does not compile"},
+  };
+  for (const Case& c : cases) {
+    for (const bool later : {false, true}) {
+      SCOPED_TRACE(std::string(c.named) + (later ? ", checked later" : ", checked at once"));
+      std::filesystem::create_directories(dir);
+      for (const auto& entry : std::filesystem::directory_iterator(shaderDir())) {
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+      for (const char* file : c.broken) {
+        std::ofstream(dir / file) << "#version 300 es\nvoid main() { nonsense; }\n";
+      }
+      gl::GlRenderBackend::Settings settings{dir.string(), 512};
+      settings.checkSetupLater = later;
+      std::string error;
+      auto broken = gl::GlRenderBackend::create(std::move(settings), error);
+      if (later) {
+        ASSERT_NE(broken, nullptr) << error;
+        EXPECT_FALSE(broken->checkSetup(error));
+      } else {
+        EXPECT_EQ(broken, nullptr);
+      }
+      EXPECT_NE(error.find(c.named), std::string::npos) << error;
+      broken.reset();
+      std::filesystem::remove_all(dir);
+    }
   }
-  std::ofstream(dir / "sprite.frag") << "#version 300 es\nvoid main() { nonsense; }\n";
+}
+
+TEST_F(GlFrame, ABackendCheckedLaterDrawsTheSamePicture) {
+  // The shadow map's framebuffer, all three programs.
+  addCamera();
+  Object& sun = scene.createObject("sun");
+  sun.transform().setEulerAngles({60.0f, 20.0f, 0.0f});
+  sun.addComponent<Light>().shadowStrength = 0.8f;
+  addBox({0.0f, -1.0f, 0.0f}, Material::make(kRed), {6.0f, 0.5f, 6.0f});
+  addBox({0.0f, 0.0f, 0.0f}, Material::make(kRed));
+  Object& label = scene.createObject("label");
+  label.transform().setPosition({0.0f, 0.0f, -0.51f});
+  label.addComponent<TextLabel>().text = "42";
+  const Image atOnce = draw();
+
+  gl::GlRenderBackend::Settings settings{shaderDir(), 512};
+  settings.checkSetupLater = true;
   std::string error;
-  EXPECT_EQ(gl::GlRenderBackend::create({dir.string(), 512}, error), nullptr);
-  EXPECT_NE(error.find("sprite.frag does not compile"), std::string::npos) << error;
-  std::filesystem::remove_all(dir);
+  backend = gl::GlRenderBackend::create(std::move(settings), error);
+  ASSERT_NE(backend, nullptr) << error;
+  ASSERT_TRUE(backend->checkSetup(error)) << error;
+  EXPECT_TRUE(backend->checkSetup(error)) << "a second look finds it set up";
+  const Image later = draw();
+  EXPECT_EQ(later.rgba, atOnce.rgba);
 }
 
 }  // namespace
