@@ -44,8 +44,10 @@ class App {
 
   /// Sets everything up; false (with a message already written) stops the host.
   virtual bool init() = 0;
-  /// Runs one frame of `seconds` of game time and draws it.
-  virtual void frame(double seconds) = 0;
+  /// Runs one frame of `seconds` of game time and draws it. False when it drew
+  /// nothing to show: the host then keeps the picture on screen as it is (no
+  /// swap, no `presented`).
+  virtual bool frame(double seconds) = 0;
   /// Takes an event; false when the app has nothing it names (a press of a
   /// button the scene does not have). Hosts may ignore the answer.
   virtual bool event(const AppEvent& event) = 0;

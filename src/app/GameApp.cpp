@@ -75,7 +75,8 @@ void GameApp::feedScriptedInput() {
   }
 }
 
-void GameApp::frame(double seconds) {
+bool GameApp::frame(double seconds) {
+  const std::uint64_t loadsBefore = runtime_.scenes().loads();
   runtime_.frame(seconds);
   if (!failure_.empty()) {
     quit_ = true;
@@ -83,13 +84,19 @@ void GameApp::frame(double seconds) {
   if (awaitingResume_) {
     keepPauseOverlay();
   }
-  if (!background_ && runtime_.scene() != nullptr) {
-    backend_->drawFrame(*runtime_.scene(), runtime_.input().screen());
-    // The host shows this frame before it asks whether to go on.
-    if (framesToShow_ != 0 && ++framesDrawn_ >= framesToShow_) {
-      quit_ = true;
-    }
+  // A scene loaded at the end of this frame holds its file's values until its
+  // objects' first runs next frame (the level, the money, the squad's place):
+  // the player keeps seeing the last picture of the old scene instead.
+  const bool loaded = runtime_.scenes().loads() != loadsBefore;
+  if (background_ || loaded || runtime_.scene() == nullptr) {
+    return false;
   }
+  backend_->drawFrame(*runtime_.scene(), runtime_.input().screen());
+  // The host shows this frame before it asks whether to go on.
+  if (framesToShow_ != 0 && ++framesDrawn_ >= framesToShow_) {
+    quit_ = true;
+  }
+  return true;
 }
 
 bool GameApp::event(const AppEvent& event) {

@@ -42,7 +42,9 @@ class GameApp final : public App {
   /// no window, so it loads while the host opens one. Nothing else may touch
   /// the app until `init` has answered.
   void initInBackground();
-  void frame(double seconds) override;
+  /// Not drawn when the frame loaded a scene: none of the new scene's objects
+  /// has started yet, so the frame after it is the new scene's first picture.
+  bool frame(double seconds) override;
   bool event(const AppEvent& event) override;
   /// With `--frames N`, says on standard output when the Nth frame is on
   /// screen, for whoever times the start.

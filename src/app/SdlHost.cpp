@@ -117,9 +117,10 @@ int SdlHost::run(App& app) {
     if (events_.inBackground() || app.wantsToQuit()) {
       continue;  // nothing to show; the clock is stopped anyway
     }
-    app.frame(seconds);
-    window_->swap();
-    app.presented();
+    if (app.frame(seconds)) {
+      window_->swap();
+      app.presented();
+    }
   }
   app.shutdown();
   return signal != 0 ? 128 + signal : 0;

@@ -306,9 +306,8 @@ void WebHost::frame() {
   if (hidden_ || contextLost_) {
     return;
   }
-  app_->frame(seconds);
-  ++frames_;
-  if (frames_ == 1) {
+  // A frame that drew nothing leaves the canvas as the browser last showed it.
+  if (app_->frame(seconds) && ++frames_ == 1) {
     srPageFirstFrame();
   }
   if (app_->wantsToQuit()) {

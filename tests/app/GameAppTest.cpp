@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/GameApp.h"
+#include "app/GameStateDump.h"
 #include "app/HeadlessHost.h"
 #include "app/support/TrackAssets.h"
+#include "platform/data/ObjectPath.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
 
@@ -106,6 +110,59 @@ TEST(GameApp, GoingToTheBackgroundMakesEveryWriteDurable) {
   game.shutdown();
   auto reopened = platform::SqliteSettingsStore::open(data.path());
   EXPECT_EQ(reopened->getInt("Gem", -1), 3) << "a normal quit flushes too";
+}
+
+/// Keeps the level labels of every frame it is asked to draw: what the player
+/// would read on each picture.
+class LabelRecorder final : public platform::RenderBackend {
+ public:
+  using RenderBackend::drawFrame;
+  explicit LabelRecorder(std::vector<std::string>& shown) : shown_(shown) {}
+  [[nodiscard]] std::string_view name() const noexcept override { return "labels"; }
+  void drawFrame(const platform::Scene& scene, const platform::Screen& /*screen*/) override {
+    nlohmann::ordered_json state;
+    app::addGameState(scene, state);
+    shown_.push_back(state["labels"]["level"].get<std::string>() + " " +
+                     state["labels"]["nextLevel"].get<std::string>());
+  }
+
+ private:
+  std::vector<std::string>& shown_;
+};
+
+TEST(GameApp, NoPictureAfterANewLevelLoadsShowsItBeforeItHasStarted) {
+  // Retry and Next both load the game scene afresh; its file says level 1.
+  struct EndPanel {
+    const char* path;
+    const char* button;
+  };
+  for (const auto& [panel, button] : {EndPanel{"Canvas/SafeArea/FailPanel", "RetryButton"},
+                                      EndPanel{"Canvas/SafeArea/WinPanel", "NextButton"}}) {
+    SCOPED_TRACE(button);
+    store_test::TempFolder data;
+    app::Options options = optionsIn(data);
+    options.sets = {{"level", 5}};
+    std::vector<std::string> shown;
+    app::GameApp game(options, std::make_unique<LabelRecorder>(shown), kAssets);
+    ASSERT_TRUE(game.init());
+    EXPECT_TRUE(game.frame(1.0 / 60.0));
+    // The end panel as the end of a run shows it, its button then pressed.
+    const platform::PathLookup found = platform::findByPath(game.scene().roots(), panel);
+    ASSERT_NE(found.object, nullptr) << found.error;
+    found.object->setActive(true);
+    const std::uint64_t loads = game.runtime().scenes().loads();
+    app::AppEvent press;
+    press.kind = app::AppEvent::Kind::Press;
+    press.button = button;
+    ASSERT_TRUE(game.event(press));
+    EXPECT_FALSE(game.frame(1.0 / 60.0)) << "the frame that loads the level is not shown";
+    ASSERT_EQ(game.runtime().scenes().loads(), loads + 1) << "the press loaded the scene";
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_TRUE(game.frame(1.0 / 60.0));
+    }
+    EXPECT_EQ(shown, std::vector<std::string>(4, "5 6"));
+    game.shutdown();
+  }
 }
 
 }  // namespace
