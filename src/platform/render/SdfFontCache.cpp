@@ -2,14 +2,13 @@
 
 #include "platform/render/SdfFontCache.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/render/SdfFont.h"
 
 namespace platform {
@@ -233,28 +232,7 @@ bool SdfFont::saveAtlas(const std::filesystem::path& atlasFile,
   w.put(sdf_cache::fingerprint(body));
   w.put(std::span<const unsigned char>(body));
 
-  std::error_code code;
-  if (atlasFile.has_parent_path()) {
-    std::filesystem::create_directories(atlasFile.parent_path(), code);
-  }
-  // Written aside and renamed over: a reader sees the old file or the whole new one.
-  const std::filesystem::path partial =
-      atlasFile.string() + ".partial-" +
-      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(w.bytes.data()),
-              static_cast<std::streamsize>(w.bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(partial, code);
-      error = "cannot write the font atlas " + atlasFile.string();
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, atlasFile, code);
-  if (code) {
-    std::filesystem::remove(partial, code);
+  if (!replaceFile(atlasFile, {w.bytes})) {
     error = "cannot write the font atlas " + atlasFile.string();
     return false;
   }

@@ -1,10 +1,8 @@
 #include "platform/render/gl/GlProgramCache.h"
 
-#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/render/SdfFontCache.h"
 
 namespace platform::gl {
@@ -82,29 +80,8 @@ bool writeProgramFile(const std::filesystem::path& file, std::uint64_t key,
   h.bodySize = binary.bytes.size();
   h.bodyFingerprint = sdf_cache::fingerprint(binary.bytes);
 
-  std::error_code code;
-  if (file.has_parent_path()) {
-    std::filesystem::create_directories(file.parent_path(), code);
-  }
-  // Written aside and renamed over: a reader sees the old file or the whole new one.
-  const std::filesystem::path partial =
-      file.string() + ".partial-" +
-      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(binary.bytes.data()),
-              static_cast<std::streamsize>(binary.bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(partial, code);
-      error = "cannot write the linked program " + file.string();
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, file, code);
-  if (code) {
-    std::filesystem::remove(partial, code);
+  const std::span<const unsigned char> header(reinterpret_cast<const unsigned char*>(&h), sizeof h);
+  if (!replaceFile(file, {header, binary.bytes})) {
     error = "cannot write the linked program " + file.string();
     return false;
   }
