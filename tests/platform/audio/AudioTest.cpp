@@ -6,18 +6,11 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/support/PcmLasting.h"
 
 using namespace platform;
 
 namespace {
-
-/// A sound of `seconds` at 1000 samples a second (lengths are all the null device reads).
-Pcm lasting(double seconds) {
-  Pcm pcm;
-  pcm.sampleRate = 1000;
-  pcm.samples.assign(static_cast<std::size_t>(seconds * 1000.0), 100);
-  return pcm;
-}
 
 struct AudioMixing : testing::Test {
   NullAudioBackend* device = nullptr;
@@ -47,7 +40,7 @@ struct AudioMixing : testing::Test {
 };
 
 TEST_F(AudioMixing, AnEffectPlaysOnceWithItsVolumeAndPitchAndFreesItsVoice) {
-  const SoundId hit = audio->add("hit", lasting(0.2));
+  const SoundId hit = audio->add("hit", audio_test::lasting(0.2));
   audio->play(hit, 0.5f, 2.0f);
   ASSERT_EQ(device->starts(hit.index), 1);
   const NullAudioBackend::Start start = device->recentStarts().back();
@@ -87,7 +80,7 @@ TEST(AudioSounds, ASoundIsMadeOnlyForABackendThatPlaysSamples) {
   int made = 0;
   const auto make = [&made] {
     ++made;
-    return lasting(0.25);
+    return audio_test::lasting(0.25);
   };
   auto player = std::make_unique<SamplePlayer>();
   SamplePlayer* device = player.get();
@@ -123,10 +116,10 @@ TEST(AudioSounds, ASoundMadeInTheBackgroundPlaysOnceMadeAndMusicAskedForStartsTh
       "track", 0.5,
       [released] {
         released.wait();
-        return lasting(0.5);
+        return audio_test::lasting(0.5);
       },
       {}, Audio::Making::InBackground);
-  const SoundId shot = audio.add("shot", 0.1, [] { return lasting(0.1); });
+  const SoundId shot = audio.add("shot", 0.1, [] { return audio_test::lasting(0.1); });
   audio.playMusic(track);
   audio.play(track);
   audio.update(1.0 / 60.0);
@@ -165,7 +158,7 @@ TEST(AudioSounds, MadeAfterStartEachSoundIsMadeAFrameAfterTheFirstOrWhenFirstPla
   int made = 0;
   const auto make = [&made] {
     ++made;
-    return lasting(0.5);
+    return audio_test::lasting(0.5);
   };
   const SoundId click = audio.add("click", 0.5, make);
   const SoundId shot = audio.add("shot", 0.5, make);
@@ -193,7 +186,7 @@ TEST(AudioSounds, MadeAfterStartEachSoundIsMadeAFrameAfterTheFirstOrWhenFirstPla
 }
 
 TEST_F(AudioMixing, LimitsDropStartsTooCloseTogetherAndCutTheOldestOfTheSameEffect) {
-  const SoundId shot = audio->add("shot", lasting(1.0), {.voices = 2, .minGap = 0.05});
+  const SoundId shot = audio->add("shot", audio_test::lasting(1.0), {.voices = 2, .minGap = 0.05});
   audio->play(shot);
   audio->play(shot);  // same moment: one shot
   EXPECT_EQ(device->starts(shot.index), 1);
@@ -207,8 +200,8 @@ TEST_F(AudioMixing, LimitsDropStartsTooCloseTogetherAndCutTheOldestOfTheSameEffe
 
 TEST_F(AudioMixing, WhenEveryVoicePlaysAStartTakesTheOldestOfNoHigherPriority) {
   open(2);
-  const SoundId low = audio->add("low", lasting(5.0), {.voices = 4, .priority = 0});
-  const SoundId high = audio->add("high", lasting(5.0), {.voices = 4, .priority = 5});
+  const SoundId low = audio->add("low", audio_test::lasting(5.0), {.voices = 4, .priority = 0});
+  const SoundId high = audio->add("high", audio_test::lasting(5.0), {.voices = 4, .priority = 5});
   audio->play(high);
   pass(0.1);
   audio->play(low);
@@ -222,7 +215,7 @@ TEST_F(AudioMixing, WhenEveryVoicePlaysAStartTakesTheOldestOfNoHigherPriority) {
 }
 
 TEST_F(AudioMixing, MusicLoopsOnItsOwnVoiceAndComesBackWhenSwitchedOnAgain) {
-  const SoundId track = audio->add("track", lasting(0.5));
+  const SoundId track = audio->add("track", audio_test::lasting(0.5));
   audio->playMusic(track, 0.4f);
   pass(2.0);
   EXPECT_EQ(device->soundOn(0), track.index) << "the music loops";
@@ -239,8 +232,8 @@ TEST_F(AudioMixing, MusicLoopsOnItsOwnVoiceAndComesBackWhenSwitchedOnAgain) {
 }
 
 TEST_F(AudioMixing, EffectsOffStopsThemAndDropsNewOnesWhileTheMusicGoesOn) {
-  const SoundId track = audio->add("track", lasting(0.5));
-  const SoundId hit = audio->add("hit", lasting(1.0));
+  const SoundId track = audio->add("track", audio_test::lasting(0.5));
+  const SoundId hit = audio->add("hit", audio_test::lasting(1.0));
   audio->playMusic(track);
   audio->play(hit);
   audio->setEffectsOn(false);
@@ -254,8 +247,8 @@ TEST_F(AudioMixing, EffectsOffStopsThemAndDropsNewOnesWhileTheMusicGoesOn) {
 }
 
 TEST_F(AudioMixing, PauseHoldsEverySoundWhereItIsAndDropsNewEffects) {
-  const SoundId track = audio->add("track", lasting(0.5));
-  const SoundId hit = audio->add("hit", lasting(0.2));
+  const SoundId track = audio->add("track", audio_test::lasting(0.5));
+  const SoundId hit = audio->add("hit", audio_test::lasting(0.2));
   audio->playMusic(track);
   audio->play(hit);
   audio->setPaused(true);
@@ -275,8 +268,8 @@ TEST_F(AudioMixing, PauseHoldsEverySoundWhereItIsAndDropsNewEffects) {
 }
 
 TEST_F(AudioMixing, SoundsAreFoundByNameAndAnUnknownOneIsSilent) {
-  const SoundId a = audio->add("a", lasting(0.1));
-  EXPECT_EQ(audio->add("a", lasting(0.3)), a) << "a name given twice keeps the first";
+  const SoundId a = audio->add("a", audio_test::lasting(0.1));
+  EXPECT_EQ(audio->add("a", audio_test::lasting(0.3)), a) << "a name given twice keeps the first";
   EXPECT_EQ(audio->find("a"), a);
   EXPECT_EQ(audio->nameOf(a), "a");
   EXPECT_FALSE(audio->find("b"));

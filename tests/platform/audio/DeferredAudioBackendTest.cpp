@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/DeferredAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/support/PcmLasting.h"
 
 using namespace platform;
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr int kDeviceVoices = 4;
 constexpr double kGameFrame = 1.0 / 60.0;
-
-Pcm soundLasting(double seconds) {
-  Pcm pcm;
-  pcm.sampleRate = 1000;
-  pcm.samples.assign(static_cast<std::size_t>(seconds * 1000.0), 100);
-  return pcm;
-}
 
 /// A game's audio on a deferred device whose opener counts its calls and
 /// hands out a null device (or fails, when told to).
@@ -47,8 +41,8 @@ struct DeferredDevice : testing::Test {
 };
 
 TEST_F(DeferredDevice, OpensWhenTheFirstSoundIsMadeAndTakesThePauseAndMusicAskedBefore) {
-  const SoundId music = audio->add("music", 0.5, [] { return soundLasting(0.5); });
-  const SoundId hit = audio->add("hit", 0.1, [] { return soundLasting(0.1); });
+  const SoundId music = audio->add("music", 0.5, [] { return audio_test::lasting(0.5); });
+  const SoundId hit = audio->add("hit", 0.1, [] { return audio_test::lasting(0.1); });
   // What a game does at its start: settings, the music, a pause.
   audio->setEffectsOn(true);
   audio->playMusic(music, 0.4f);
@@ -74,7 +68,7 @@ TEST_F(DeferredDevice, OpensWhenTheFirstSoundIsMadeAndTakesThePauseAndMusicAsked
 
 TEST_F(DeferredDevice, ADeviceThatDoesNotOpenIsTriedOnceAndTheGameGoesOnOnTheNullDevice) {
   fail = true;
-  const SoundId hit = audio->add("hit", 0.1, [] { return soundLasting(0.1); });
+  const SoundId hit = audio->add("hit", 0.1, [] { return audio_test::lasting(0.1); });
   audio->play(hit);
   ASSERT_EQ(opens, 1);
   EXPECT_TRUE(deferred->opened());
