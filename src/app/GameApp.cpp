@@ -25,7 +25,13 @@ GameApp::~GameApp() {
 }
 
 void GameApp::initInBackground() {
-  starting_ = std::async(std::launch::async, [this] { return start(); });
+  starting_ = std::async(std::launch::async, [this] {
+    if (!start()) {
+      return false;
+    }
+    firstStep_ = FirstStep{step(0.0), runtime_.input().screen()};
+    return true;
+  });
 }
 
 bool GameApp::init() {
@@ -75,7 +81,7 @@ void GameApp::feedScriptedInput() {
   }
 }
 
-bool GameApp::frame(double seconds) {
+bool GameApp::step(double seconds) {
   const std::uint64_t loadsBefore = runtime_.scenes().loads();
   runtime_.frame(seconds);
   if (!failure_.empty()) {
@@ -87,8 +93,24 @@ bool GameApp::frame(double seconds) {
   // A scene loaded at the end of this frame holds its file's values until its
   // objects' first runs next frame (the level, the money, the squad's place):
   // the player keeps seeing the last picture of the old scene instead.
-  const bool loaded = runtime_.scenes().loads() != loadsBefore;
-  if (background_ || loaded || runtime_.scene() == nullptr) {
+  return runtime_.scenes().loads() == loadsBefore;
+}
+
+namespace {
+
+bool sameScreen(const platform::Screen& a, const platform::Screen& b) noexcept {
+  return a.width == b.width && a.height == b.height && a.safeInsets == b.safeInsets;
+}
+
+}  // namespace
+
+bool GameApp::frame(double seconds) {
+  // The first frame's logic ran while the window opened, for this screen.
+  const bool stepped =
+      firstStep_.has_value() && sameScreen(firstStep_->screen, runtime_.input().screen());
+  const bool drawable = stepped ? firstStep_->drawable : step(seconds);
+  firstStep_.reset();
+  if (background_ || !drawable || runtime_.scene() == nullptr) {
     return false;
   }
   backend_->drawFrame(*runtime_.scene(), runtime_.input().screen());
@@ -107,6 +129,7 @@ bool GameApp::event(const AppEvent& event) {
     case AppEvent::Kind::Background:
       // The clock stands still and progress is saved: phones kill apps in the background.
       background_ = true;
+      firstStep_.reset();
       runtime_.enterBackground();
       break;
     case AppEvent::Kind::Foreground:

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/App.h"
@@ -14,6 +15,7 @@
 #include "app/PauseOverlay.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
 #include "platform/render/RenderBackend.h"
 
 namespace app {
@@ -38,9 +40,13 @@ class GameApp final : public App {
   /// Reads the script, if any, and starts the runtime; after
   /// `initInBackground`, waits for that start and answers as it did.
   bool init() override;
-  /// Starts the runtime (store, sound, scene) on a second thread: it needs
-  /// no window, so it loads while the host opens one. Nothing else may touch
-  /// the app until `init` has answered.
+  /// Starts the runtime (store, sound, scene) on a second thread and runs
+  /// the first frame's game logic there too, at 0 s, for the screen the app
+  /// was made with: none of it needs a window, so it is done while the host
+  /// opens one. The first `frame` then only draws, unless the screen has
+  /// changed since (the window's drawable came out another size) or the app
+  /// went to the background meanwhile: then it runs its frame as any other.
+  /// Nothing but `replaceBackend` may touch the app until `init` has answered.
   void initInBackground();
   /// Not drawn when the frame loaded a scene: none of the new scene's objects
   /// has started yet, so the frame after it is the new scene's first picture.
@@ -70,6 +76,15 @@ class GameApp final : public App {
   /// The script's and the bot's input of the frame about to run.
   void feedScriptedInput();
   bool start();
+  /// The frame's game logic: the runtime's frame and what follows it. False
+  /// when the frame loaded a scene (and so is not drawn).
+  bool step(double seconds);
+
+  /// The first frame's logic, run in the background, and the screen it saw.
+  struct FirstStep {
+    bool drawable = false;
+    platform::Screen screen;
+  };
 
   GameRuntime runtime_;
   std::unique_ptr<platform::RenderBackend> backend_;
@@ -85,6 +100,7 @@ class GameApp final : public App {
   std::uint64_t framesToShow_;  // 0: no limit
   std::uint64_t framesDrawn_ = 0;
   bool shownReported_ = false;
+  std::optional<FirstStep> firstStep_;
   /// Last, so that it is waited for before anything it uses goes.
   std::future<bool> starting_;
 };

@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
       app::GameApp game(options, nullptr, assets);
       // SDL's subsystems start on this thread, one after another.
       game.runtime().useRumble(app::SdlRumble::open());
-      // The store, the sounds and the scene need no window: they load while
-      // this thread opens one and readies GL, and init waits for them.
+      // The store, the sounds, the scene and the first frame's game logic
+      // need no window: they are done while this thread opens one and readies
+      // GL, and init waits for them.
       game.initInBackground();
       platform::gl::GlRenderBackend::Settings settings;
       settings.shaderDir = (assets / "shaders").string();

@@ -88,9 +88,66 @@ TEST(GameApp, AStartInTheBackgroundAnswersAsAStartInPlace) {
     if (c.starts) {
       ASSERT_NE(behind.runtime().scene(), nullptr);
       behind.frame(1.0 / 60.0);
+      behind.frame(1.0 / 60.0);
       EXPECT_GT(behind.scene().clock().time(), 0.0);
     }
     behind.shutdown();
+  }
+}
+
+TEST(GameApp, AStartInTheBackgroundDrawsTheFirstFrameAStartInPlaceDraws) {
+  store_test::TempFolder data;
+  app::Options options = optionsIn(data);
+  options.seed = 7;
+  app::GameApp inPlace(options, nullptr, kAssets);
+  ASSERT_TRUE(inPlace.init());
+  ASSERT_TRUE(inPlace.frame(0.0));
+  const std::string firstInPlace = inPlace.runtime().dump().dump();
+  inPlace.shutdown();
+
+  store_test::TempFolder otherData;
+  options.dataDir = otherData.path().string();
+  app::GameApp behind(options, nullptr, kAssets);
+  behind.initInBackground();
+  ASSERT_TRUE(behind.init());
+  EXPECT_EQ(behind.scene().clock().frameCount(), 1u) << "the first frame's logic ran in the start";
+  ASSERT_TRUE(behind.frame(1.0 / 60.0));
+  EXPECT_EQ(behind.scene().clock().frameCount(), 1u) << "the first frame only draws";
+  EXPECT_EQ(behind.runtime().dump().dump(), firstInPlace);
+  ASSERT_TRUE(behind.frame(1.0 / 60.0));
+  EXPECT_EQ(behind.scene().clock().frameCount(), 2u);
+  EXPECT_GT(behind.scene().clock().time(), 0.0);
+  behind.shutdown();
+}
+
+TEST(GameApp, TheFirstFrameRunsItsLogicAgainWhenTheStartSawAnotherScreen) {
+  app::AppEvent resized;
+  resized.kind = app::AppEvent::Kind::Resize;
+  resized.width = 1080;
+  resized.height = 1920;
+  app::AppEvent insets = resized;
+  insets.width = 540;
+  insets.height = 960;
+  insets.safeInsets = {0.0f, 40.0f, 0.0f, 80.0f};
+  struct Case {
+    const char* what;
+    std::vector<app::AppEvent> events;
+  };
+  for (const Case& c :
+       {Case{"a drawable of another size", {resized}}, Case{"the same size with notches", {insets}},
+        Case{"a trip to the background",
+             {{app::AppEvent::Kind::Background}, {app::AppEvent::Kind::Foreground}}}}) {
+    SCOPED_TRACE(c.what);
+    store_test::TempFolder data;
+    app::GameApp game(optionsIn(data), nullptr, kAssets);
+    game.initInBackground();
+    ASSERT_TRUE(game.init());
+    for (const app::AppEvent& e : c.events) {
+      game.event(e);
+    }
+    EXPECT_TRUE(game.frame(1.0 / 60.0));
+    EXPECT_EQ(game.scene().clock().frameCount(), 2u);
+    game.shutdown();
   }
 }
 
