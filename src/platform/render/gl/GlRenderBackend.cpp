@@ -422,9 +422,9 @@ void GlRenderBackend::draw(const FrameData& frame) {
   }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_DEPTH_TEST);
+  // The depth test stays as the labels had it: the interface lies at the
+  // nearest depth, where it passes everywhere.
   s.text->drawUi(frame);
-  glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

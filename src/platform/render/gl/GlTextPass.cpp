@@ -186,13 +186,20 @@ void GlTextPass::drawUi(const FrameData& frame) {
   if (frame.ui.empty()) {
     return;
   }
-  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
-                                 static_cast<float>(frame.height), -1.0f, 1.0f);
+  Mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
+                           static_cast<float>(frame.height), -1.0f, 1.0f);
+  // Every quad on the near plane: depth 0, which no depth in the buffer is
+  // below, so the labels' test (less or equal, no writes) passes it
+  // everywhere and the interface is drawn in the same state as the labels: a
+  // software rasteriser then builds one routine for both at the first frame.
+  pixels[2][2] = 0.0f;
+  pixels[3][2] = -1.0f;
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &pixels[0][0]);
   glUniform1f(towardEye_, 0.0f);
   glUniform3f(fog_, 0.0f, 1.0f, 0.0f);
   glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
   drawQuads(frame.labels.size() / 4, frame.ui.size() / 4);
   checkGl("the interface pass");
 }

@@ -45,8 +45,9 @@ class GlTextPass {
   /// World labels over the scene: tested against its depth without writing
   /// it, both sides shown, fogged. The caller has blending on.
   void drawLabels(const FrameData& frame);
-  /// The interface over everything, in screen pixels. The caller has
-  /// blending on and depth testing off.
+  /// The interface over everything, in screen pixels, at the nearest depth
+  /// and without writing it. The caller has blending on and the depth test
+  /// off or as the labels have it (less or equal).
   void drawUi(const FrameData& frame);
 
  private:
