@@ -89,6 +89,17 @@ void UpgradeManager::onFirstRun() {
   platform::startRoutine(*this, "initUpgrades", initUpgrades());
 }
 
+void UpgradeManager::onLateFrame() {
+  if (firstFrameGreyed_) {
+    return;
+  }
+  firstFrameGreyed_ = true;
+  // The prices the cards show; the routine greys again three frames on, at the
+  // prices it set, what a purchase since has made unaffordable.
+  greyOutUnaffordable(nextFireRatePrice(), nextDamagePrice(),
+                      upgrades::letterPrice(storedLetterLevel()));
+}
+
 void UpgradeManager::showCards() const {
   // What the cards will say once the shop is priced a frame from now, so that
   // the first frame drawn shows no price of 0 or a level from the scene file.
@@ -179,20 +190,49 @@ void UpgradeManager::deactivateUpgradeButtons() {
   }
 }
 
+void UpgradeManager::greyOutUnaffordable(std::int32_t fireRate, std::int32_t damage,
+                                         std::int32_t letter) {
+  const PlayerController* squad = PlayerController::instance.get();
+  if (squad == nullptr) {
+    return;
+  }
+  if (!upgrades::affordable(squad->moneyValue, fireRate)) {
+    deactivateFirRateButton();
+  }
+  if (!upgrades::affordable(squad->moneyValue, damage)) {
+    deactivateDamageButton();
+  }
+  if (!upgrades::affordable(squad->gemValue, letter)) {
+    deactivate2048Button();
+  }
+}
+
 void UpgradeManager::deactivateFirRateButton() {
-  fireRateCard().greyOut();
+  if (!fireRateGreyed_) {
+    fireRateGreyed_ = true;
+    fireRateCard().greyOut();
+  }
 }
 
 void UpgradeManager::deactivateDamageButton() {
-  damageCard().greyOut();
+  if (!damageGreyed_) {
+    damageGreyed_ = true;
+    damageCard().greyOut();
+  }
+}
+
+void UpgradeManager::deactivate2048Button() {
+  if (!index2048Greyed_) {
+    index2048Greyed_ = true;
+    index2048Card().greyOut();
+  }
 }
 
 void UpgradeManager::deactivate2048Upgrade() {
   const PlayerController* squad = PlayerController::instance.get();
-  if (squad == nullptr || upgrades::affordable(squad->gemValue, index2048UpgradePrice)) {
-    return;
+  if (squad != nullptr && !upgrades::affordable(squad->gemValue, index2048UpgradePrice)) {
+    deactivate2048Button();
   }
-  index2048Card().greyOut();
 }
 
 void UpgradeManager::throwStarsParticles() {

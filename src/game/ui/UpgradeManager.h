@@ -102,6 +102,10 @@ class UpgradeManager final : public platform::Behaviour {
  protected:
   void onCreate() override { instance = this; }
   void onFirstRun() override;
+  /// Late in the first frame, once the squad has its money and gems: greys
+  /// what the shop's prices will not let the player buy, so the first frame
+  /// drawn already shows it.
+  void onLateFrame() override;
 
  private:
   platform::Routine initUpgrades();
@@ -121,8 +125,11 @@ class UpgradeManager final : public platform::Behaviour {
   void applyInitialFireRateUpgrade();
   void applyInitialDamageUpgrade();
   void deactivateUpgradeButtons();
+  /// Greys the cards the squad cannot afford at the prices given, each card once.
+  void greyOutUnaffordable(std::int32_t fireRate, std::int32_t damage, std::int32_t letter);
   void deactivateFirRateButton();
   void deactivateDamageButton();
+  void deactivate2048Button();
   void deactivate2048Upgrade();
   void throwStarsParticles();
   /// Pays for one damage level and raises it, without the flush.
@@ -137,6 +144,11 @@ class UpgradeManager final : public platform::Behaviour {
   std::int32_t index2048UpgradePrice = 0;
   std::int32_t damageUpgradePrice = 0;
   bool index2048Priced_ = false;
+  bool firstFrameGreyed_ = false;
+  /// A card greys once: its grey is not greyed again.
+  bool fireRateGreyed_ = false;
+  bool damageGreyed_ = false;
+  bool index2048Greyed_ = false;
 };
 
 }  // namespace game

@@ -253,6 +253,23 @@ TEST_F(ShopWithCards, TheFirstFrameDrawnShowsTheCardsAsTheyWillBePriced) {
   EXPECT_EQ(letter->price->text, shown[2]);
 }
 
+TEST_F(ShopWithCards, TheFirstFrameDrawnGreysWhatThePricesWillNotLetThePlayerBuy) {
+  world.store.setInt("Money", 120);
+  world.store.setInt("Gem", 3);
+  build(28);      // the free first letter makes the letter card's price 8
+  world.frame();  // first runs, then the frame is drawn
+  EXPECT_FALSE(fireRate->greyed()) << "120 covers 100";
+  EXPECT_TRUE(damage->greyed()) << "120 is less than 150";
+  EXPECT_TRUE(letter->greyed()) << "3 gems are less than the 8 after the free letter";
+  EXPECT_EQ(damage->picture->color, Vec4(0.114f, 0.114f, 0.114f, 1.0f));
+  EXPECT_EQ(fireRate->picture->color, Vec4(0.0f, 0.0f, 1.0f, 0.5f));
+  const Vec4 grey = damage->level->color;
+  world.frames(3);  // the shop's own check at the prices it set
+  EXPECT_FALSE(fireRate->greyed());
+  EXPECT_EQ(damage->level->color, grey) << "a grey card is not greyed again";
+  EXPECT_EQ(damage->picture->color, Vec4(0.114f, 0.114f, 0.114f, 1.0f));
+}
+
 TEST_F(ShopWithCards, MoneyEqualToThePriceBuysLeavesNothingAndGreysBothMoneyCards) {
   world.store.setInt("Money", 100);
   world.store.setInt("Gem", 3);
