@@ -89,6 +89,7 @@ void PlayerController::onCreate() {
 void PlayerController::onFirstRun() {
   finalJumpStart = false;
   finishLineCrossed = false;
+  gameOver_ = false;
   isJumping = false;
   initMoney();
   damageBonus = 0;

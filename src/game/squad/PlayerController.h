@@ -137,7 +137,8 @@ class PlayerController final : public platform::Behaviour {
   /// The largest letter index among the members; 0 without members.
   [[nodiscard]] std::int32_t getBiggestLetter() const noexcept;
   /// With no member left: stops the player and ends the level, done after the
-  /// finish, failed before it.
+  /// finish, failed before it, once: a member that touches two things in the
+  /// same step is knocked out by the first and the level does not end twice.
   void checkGameOver();
 
   // Formation and merging.
@@ -209,6 +210,8 @@ class PlayerController final : public platform::Behaviour {
   /// ring's. A lead knocked out in the bonus run leaves the column as it was
   /// built, so the rings above the landing ring still crack.
   std::int32_t ringColumnLetter_ = 0;
+  /// The last member is gone and the level was ended for it.
+  bool gameOver_ = false;
   /// The split copies made ahead of time; the first splitCopiesUsed_ are in play.
   std::vector<platform::Ref<platform::Object>> splitCopies_;
   std::size_t splitCopiesUsed_ = 0;

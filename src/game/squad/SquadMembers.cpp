@@ -83,9 +83,10 @@ std::int32_t PlayerController::getBiggestLetter() const noexcept {
 }
 
 void PlayerController::checkGameOver() {
-  if (object().childCount() > 0) {
+  if (object().childCount() > 0 || gameOver_) {
     return;
   }
+  gameOver_ = true;
   if (Movement* mover = getComponent<Movement>()) {
     mover->StopMovement();
   }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <span>
+#include <string_view>
 
 #include "game/support/GameWorld.h"
+#include "platform/core/Trace.h"
 
 using namespace platform;
 using game::GameManager;
@@ -146,13 +149,24 @@ TEST_F(LevelFlow, LevelDoneStoresTheNextLevelWithoutAFlushAndShowsTheWinPanelLat
   EXPECT_EQ(world.winPanel->transform().localScale(), Vec3(1, 1, 1));
 }
 
-TEST_F(LevelFlow, AWipedOutSquadFailsBeforeTheFinishAndIsDoneAfterIt) {
+TEST_F(LevelFlow, AWipedOutSquadFailsBeforeTheFinishOnce) {
   startAt(3);
   world.game->StartGame();
   world.frame();
-  // Knock-outs come with the squad's contacts; here the member just leaves.
-  world.members[0]->object().setParent(nullptr);
-  world.squad->checkGameOver();
+  struct Failures : platform::TraceSink {
+    int count = 0;
+    void event(std::string_view name, std::span<const platform::TraceField> /*fields*/) override {
+      count += name == "levelFailed" ? 1 : 0;
+    }
+  } failures;
+  platform::setTraceSink(&failures);
+  // The last member touches two obstacles in the same step: the first knocks
+  // it out, the second finds no member and still asks whether the game is over.
+  Object& last = world.members[0]->object();
+  world.squad->deleteShooter(last, "Obstacle");
+  world.squad->deleteShooter(last, "Obstacle");
+  platform::setTraceSink(nullptr);
+  EXPECT_EQ(failures.count, 1) << "one fail: one panel scaling in, one fail sound";
   EXPECT_TRUE(world.failPanel->activeSelf());
   EXPECT_FALSE(world.hud->activeSelf());
   world.run(0.6);
@@ -162,9 +176,10 @@ TEST_F(LevelFlow, AWipedOutSquadFailsBeforeTheFinishAndIsDoneAfterIt) {
       << "the player stopped";
   EXPECT_EQ(world.store.getInt("level"), 3);
 
+  // Done after the finish is FinishRun's; a failed level stays failed.
   world.squad->playFinishedLevel = true;
   world.squad->checkGameOver();
-  EXPECT_EQ(world.store.getInt("level"), 4) << "after the finish the level is done";
+  EXPECT_EQ(world.store.getInt("level"), 3) << "a failed level is not done as well";
 }
 
 TEST_F(LevelFlow, TheSharedGeneratorRepeatsForTheSameLevel) {
