@@ -131,6 +131,19 @@ endfunction()
 set(SR_TEST_UNITY_BATCH 4 CACHE STRING
   "How many test files compile as one unit (0: a whole test program)")
 
+# A clang build without a compiler cache (CI's fresh clone) precompiles the
+# headers that every test unit parses, GoogleTest, JSON and GLM (through
+# Math.h, which sets GLM's options first), once for all test programs: they
+# were half of clang's time on a test unit. GCC spends its time on the code
+# rather than the headers, and ccache caches no compile that reads a
+# precompiled header, so those builds leave it off.
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(sr_test_pch_default ON)
+else()
+  set(sr_test_pch_default OFF)
+endif()
+option(SR_TEST_PCH "Precompile the test programs' common headers" ${sr_test_pch_default})
+
 # sr_add_tests(NAME DIR LIBS...): one GoogleTest program per folder of tests.
 function(sr_add_tests name dir)
   if(NOT SR_BUILD_TESTS OR NOT EXISTS ${dir})
@@ -154,6 +167,18 @@ function(sr_add_tests name dir)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main sr_warnings)
   target_compile_definitions(test_${name} PRIVATE SR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(SR_TEST_PCH)
+    if(NOT TARGET sr_test_pch)
+      # The test programs' compile options, on a unit of no code of its own.
+      add_library(sr_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
+      target_link_libraries(sr_test_pch PRIVATE sr_core GTest::gtest nlohmann_json::nlohmann_json
+        sr_warnings)
+      target_compile_definitions(sr_test_pch PRIVATE SR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      target_precompile_headers(sr_test_pch PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>
+        ${PROJECT_SOURCE_DIR}/src/platform/core/Math.h)
+    endif()
+    target_precompile_headers(test_${name} REUSE_FROM sr_test_pch)
+  endif()
   set(excepted)
   if(EMSCRIPTEN)
     target_link_libraries(test_${name} PRIVATE sr_node_program)
