@@ -111,15 +111,18 @@ class RunWatch final : public platform::TraceSink {
  public:
   void event(std::string_view name, std::span<const platform::TraceField> /*fields*/) override {
     if (name == "runStarted") {
-      started = true;
+      running = true;
+      ++tries;
     } else if (name == "levelDone" || name == "levelFailed") {
-      ended = true;
+      running = false;
+      won = name == "levelDone";
     } else if (name == "volley") {
       ++volleys;
     }
   }
-  bool started = false;
-  bool ended = false;
+  bool running = false;  ///< from the start of a try to its end
+  bool won = false;
+  std::uint64_t tries = 0;
   std::uint64_t volleys = 0;
 };
 
@@ -143,7 +146,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
   }
   constexpr double kFrame = 1.0 / 60.0;
   constexpr int kWarmFrames = 60;           // pools and buffers find their size
-  constexpr int kLongestRun = 3 * 60 * 60;  // past the longest level
+  constexpr int kLongestRun = 5 * 60 * 60;  // past the longest level and a retry
   std::uint64_t steadyFrames = 0;
   std::uint64_t framesWithAllocations = 0;
   std::uint64_t total = 0;
@@ -153,6 +156,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
   std::uint64_t firstRunAllocations = 0;
   std::uint64_t firstRunFrameAllocations = 0;
   bool firstRun = true;
+  bool won = false;
+  std::uint64_t tries = 0;
   // One draw list for both runs, as the window's renderer keeps one for the
   // program's life.
   platform::FrameBuilder builder;
@@ -180,15 +185,22 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
     const platform::Screen& screen = game.runtime().input().screen();
     bool armed = false;
     int steadyFrom = 0;
-    for (int i = 0; i < kLongestRun && !watch.ended; ++i) {
-      // The fastest the squad can fire: three bullets a member in every frame.
-      if (watch.started && !armed) {
+    // Tries until the bot wins, as a player retries a level it lost: each
+    // try counts from a second after its start to its end.
+    for (int i = 0; i < kLongestRun && !watch.won; ++i) {
+      // The fastest the squad can fire: three bullets a member in every frame,
+      // as the twentieth fire-rate upgrade gives. The rate is one frame, not
+      // zero, which fires as often and which the bot reads as a squad that
+      // shoots (it plans no shots for a squad whose rate is zero).
+      if (watch.running && !armed) {
         if (game::PlayerController* squad = game::PlayerController::instance.get()) {
           squad->updateFireType(3);
-          squad->upgradeFireRate(squad->fireRate);
+          squad->upgradeFireRate(squad->fireRate - static_cast<float>(kFrame));
         }
         armed = true;
         steadyFrom = i + kWarmFrames;
+      } else if (!watch.running) {
+        armed = false;  // between a lost try and the retry's start
       }
       const bool steady = armed && i >= steadyFrom;
       allocations = 0;
@@ -198,7 +210,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
       game.frame(kFrame);
       builder.build(*game.runtime().scene(), screen, frame);
       counting = false;
-      if (steady && !watch.ended) {
+      if (steady && watch.running) {
         ++steadyFrames;
         total += allocations;
         framesWithAllocations += allocations > 0 ? 1 : 0;
@@ -207,6 +219,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
       }
     }
     volleys += watch.volleys;
+    won = watch.won;
+    tries = watch.tries;
     platform::setTraceSink(nullptr);
     game.shutdown();
     if (firstRun) {
@@ -218,6 +232,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state, std::int32_t templateNum
   state.counters["level"] = level;
   state.counters["first_run_allocations"] = static_cast<double>(firstRunAllocations);
   state.counters["first_run_frame_allocations"] = static_cast<double>(firstRunFrameAllocations);
+  state.counters["won"] = won ? 1.0 : 0.0;
+  state.counters["tries"] = static_cast<double>(tries);
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
   state.counters["volleys"] = static_cast<double>(volleys);
   state.counters["frames_with_allocations"] = static_cast<double>(framesWithAllocations);
