@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace platform::fx {
 
@@ -68,7 +69,7 @@ bool segmentClear(const std::vector<Point>& points, const std::vector<const Loop
 // Splices a hole into the outline around it through a bridge from the hole's
 // rightmost point to the nearest outline point it can see.
 bool bridgeHole(const std::vector<Point>& points, Loop& outline, const Loop& hole,
-                const std::vector<const Loop*>& obstacles) {
+                const std::vector<const Loop*>& obstacles, Loop& merged) {
   std::size_t start = 0;
   for (std::size_t i = 1; i < hole.size(); ++i) {
     if (points[hole[i]].x > points[hole[start]].x) {
@@ -89,7 +90,7 @@ bool bridgeHole(const std::vector<Point>& points, Loop& outline, const Loop& hol
   if (best == outline.size()) {
     return false;
   }
-  Loop merged;
+  merged.clear();
   merged.reserve(outline.size() + hole.size() + 2);
   merged.insert(merged.end(), outline.begin(),
                 outline.begin() + static_cast<std::ptrdiff_t>(best) + 1);
@@ -97,7 +98,7 @@ bool bridgeHole(const std::vector<Point>& points, Loop& outline, const Loop& hol
     merged.push_back(hole[(start + k) % hole.size()]);
   }
   merged.insert(merged.end(), outline.begin() + static_cast<std::ptrdiff_t>(best), outline.end());
-  outline = std::move(merged);
+  outline.swap(merged);
   return true;
 }
 
@@ -110,7 +111,8 @@ bool insideOrNear(const Point& p, const Point& a, const Point& b, const Point& c
 // Corners that turn by less than the rounding of three points on one line are
 // not ears: clipping them would leave slivers that a later cut cannot tell
 // apart from their neighbours.
-void clipEars(const std::vector<Point>& points, Loop polygon, std::vector<std::uint32_t>& out) {
+// The outline is used up.
+void clipEars(const std::vector<Point>& points, Loop& polygon, std::vector<std::uint32_t>& out) {
   Point low(std::numeric_limits<double>::infinity());
   Point high(-std::numeric_limits<double>::infinity());
   for (std::uint32_t i : polygon) {
@@ -162,33 +164,59 @@ void clipEars(const std::vector<Point>& points, Loop polygon, std::vector<std::u
   }
 }
 
+struct Outline {
+  const Loop* loop = nullptr;
+  double area = 0.0;
+  std::vector<const Loop*> holes;
+};
+
+// The working lists of a cap, kept from one cap to the next: a break caps
+// some sixty cuts.
+struct CapScratch {
+  std::vector<Outline> outlines;  // the first `used` are this cap's
+  std::vector<const Loop*> holes;
+  std::vector<const Loop*> obstacles;
+  Loop merged;
+  Loop bridged;
+};
+
+CapScratch& capScratch() {
+  thread_local CapScratch scratch;
+  return scratch;
+}
+
 }  // namespace
 
 bool triangulateCap(const std::vector<Point>& points, const std::vector<Loop>& loops,
                     std::vector<std::uint32_t>& triangles) {
-  struct Outline {
-    Loop loop;
-    double area;
-    std::vector<const Loop*> holes;
-  };
-  std::vector<Outline> outlines;
-  std::vector<const Loop*> holes;
+  CapScratch& scratch = capScratch();
+  std::vector<Outline>& outlines = scratch.outlines;
+  std::size_t used = 0;
+  std::vector<const Loop*>& holes = scratch.holes;
+  holes.clear();
   for (const Loop& loop : loops) {
     if (loop.size() < 3) {
       continue;
     }
     const double area = signedArea(points, loop);
     if (area > 0.0) {
-      outlines.push_back({loop, area, {}});
+      if (used == outlines.size()) {
+        outlines.emplace_back();
+      }
+      Outline& outline = outlines[used++];
+      outline.loop = &loop;
+      outline.area = area;
+      outline.holes.clear();
     } else if (area < 0.0) {
       holes.push_back(&loop);
     }
   }
+  const auto mine = std::span(outlines).first(used);
   // Each hole belongs to the smallest outline around it.
   for (const Loop* hole : holes) {
     Outline* owner = nullptr;
-    for (Outline& outline : outlines) {
-      if (insideLoop(points, outline.loop, points[(*hole)[0]]) &&
+    for (Outline& outline : mine) {
+      if (insideLoop(points, *outline.loop, points[(*hole)[0]]) &&
           (owner == nullptr || outline.area < owner->area)) {
         owner = &outline;
       }
@@ -198,7 +226,7 @@ bool triangulateCap(const std::vector<Point>& points, const std::vector<Loop>& l
     }
     owner->holes.push_back(hole);
   }
-  for (Outline& outline : outlines) {
+  for (Outline& outline : mine) {
     // Rightmost holes first, so that later bridges can go through the earlier holes' gaps.
     std::sort(outline.holes.begin(), outline.holes.end(), [&](const Loop* a, const Loop* b) {
       auto right = [&](const Loop* l) {
@@ -210,17 +238,19 @@ bool triangulateCap(const std::vector<Point>& points, const std::vector<Loop>& l
       };
       return right(a) > right(b);
     });
-    std::vector<const Loop*> obstacles;
-    obstacles.push_back(&outline.loop);
+    std::vector<const Loop*>& obstacles = scratch.obstacles;
+    obstacles.clear();
+    obstacles.push_back(outline.loop);
     obstacles.insert(obstacles.end(), outline.holes.begin(), outline.holes.end());
-    Loop merged = outline.loop;
+    Loop& merged = scratch.merged;
+    merged.assign(outline.loop->begin(), outline.loop->end());
     for (const Loop* hole : outline.holes) {
       obstacles[0] = &merged;
-      if (!bridgeHole(points, merged, *hole, obstacles)) {
+      if (!bridgeHole(points, merged, *hole, obstacles, scratch.bridged)) {
         return false;
       }
     }
-    clipEars(points, std::move(merged), triangles);
+    clipEars(points, merged, triangles);
   }
   return true;
 }

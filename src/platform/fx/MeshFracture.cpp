@@ -1,6 +1,7 @@
 #include "platform/fx/MeshFracture.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
@@ -16,6 +17,14 @@ namespace platform {
 
 namespace {
 constexpr std::int32_t kMaxCascades = 8;  // 256 pieces is already more than anyone sees
+
+// The solid being broken, kept from one break to the next for its room.
+// The pieces are new each time: kept, their lists would keep the largest
+// piece ever cut in each place, over a megabyte after a few levels.
+fx::Solid& wholeRoom() {
+  thread_local fx::Solid whole;
+  return whole;
+}
 }  // namespace
 
 void MeshFracture::describe(TypeBuilder<MeshFracture>& type) {
@@ -52,9 +61,12 @@ void MeshFracture::fracture() {
     const float push = force * Clock::kPhysicsStep;
     Scene& scene = source.scene();
     Scene::Batch batch(scene);
-    for (const fx::Solid& piece : fx::shatter(fx::solidFromMesh(*renderer->mesh), cascades)) {
+    fx::Solid& whole = wholeRoom();
+    fx::solidFromMesh(*renderer->mesh, whole);
+    const std::string name = source.name() + " piece";
+    for (const fx::Solid& piece : fx::shatter(whole, cascades)) {
       const Vec3 middle = piece.centroid();
-      Object& shard = scene.createObject(source.name() + " piece");
+      Object& shard = scene.createObject(name);
       shard.setLayer(source.layer());
       shard.transform().setLocal(placement.transformPoint(middle), rotation, scale);
       MeshRenderer& drawn = shard.addComponent<MeshRenderer>();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/fx/CapTriangulation.h"
 #include "platform/render/Mesh.h"
@@ -17,13 +17,6 @@ namespace {
 struct PositionKey {
   std::array<std::uint32_t, 3> bits;
   bool operator==(const PositionKey&) const = default;
-};
-struct PositionHash {
-  std::size_t operator()(const PositionKey& k) const noexcept {
-    return (static_cast<std::size_t>(k.bits[0]) * 73856093u) ^
-           (static_cast<std::size_t>(k.bits[1]) * 19349663u) ^
-           (static_cast<std::size_t>(k.bits[2]) * 83492791u);
-  }
 };
 
 PositionKey keyOf(const Vec3& p) {
@@ -96,6 +89,42 @@ struct CutScratch {
   std::vector<bool> used;
   std::vector<glm::dvec2> flat;
   std::vector<std::uint32_t> cap;
+  std::vector<Loop> loops;
+  std::vector<Loop> spareLoops;  // emptied outlines whose room the next cut reuses
+};
+
+/// The cap outlines of one cut, drawn from and given back to the scratch's spares.
+class CutLoops {
+ public:
+  explicit CutLoops(CutScratch& scratch) : scratch_(scratch) {}
+  CutLoops(const CutLoops&) = delete;
+  CutLoops& operator=(const CutLoops&) = delete;
+  ~CutLoops() {
+    for (Loop& loop : scratch_.loops) {
+      loop.clear();
+      scratch_.spareLoops.push_back(std::move(loop));
+    }
+    scratch_.loops.clear();
+  }
+  /// A new, empty outline at the end of the list.
+  Loop& add() {
+    if (scratch_.spareLoops.empty()) {
+      return scratch_.loops.emplace_back();
+    }
+    Loop& loop = scratch_.loops.emplace_back(std::move(scratch_.spareLoops.back()));
+    scratch_.spareLoops.pop_back();
+    return loop;
+  }
+  [[nodiscard]] const std::vector<Loop>& all() const noexcept { return scratch_.loops; }
+
+ private:
+  CutScratch& scratch_;
+};
+
+// The welding lists of solidFromMesh, kept from one break to the next.
+struct WeldScratch {
+  std::vector<std::pair<PositionKey, std::uint32_t>> byPlace;  // place, vertex
+  std::vector<std::uint32_t> remap;
 };
 
 CutScratch& cutScratch() {
@@ -144,23 +173,43 @@ void Solid::boundingBox(Vec3& low, Vec3& high) const noexcept {
   }
 }
 
-Solid solidFromMesh(const Mesh& mesh) {
-  Solid solid;
-  std::unordered_map<PositionKey, std::uint32_t, PositionHash> welded;
-  std::vector<std::uint32_t> remap;
-  remap.reserve(mesh.vertices().size());
-  for (const MeshVertex& v : mesh.vertices()) {
-    const auto [it, added] =
-        welded.emplace(keyOf(v.position), static_cast<std::uint32_t>(solid.positions.size()));
-    if (added) {
-      solid.positions.push_back(v.position);
-    }
-    remap.push_back(it->second);
+void solidFromMesh(const Mesh& mesh, Solid& solid) {
+  solid.positions.clear();
+  solid.triangles.clear();
+  // The vertices sorted by place, each place numbered in the order its first
+  // vertex comes, so that the solid's corners keep the mesh's order.
+  thread_local WeldScratch scratch;
+  const auto vertices = mesh.vertices();
+  auto& byPlace = scratch.byPlace;
+  byPlace.clear();
+  byPlace.reserve(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    byPlace.emplace_back(keyOf(vertices[i].position), static_cast<std::uint32_t>(i));
   }
+  std::sort(byPlace.begin(), byPlace.end(), [](const auto& x, const auto& y) {
+    return x.first.bits != y.first.bits ? x.first.bits < y.first.bits : x.second < y.second;
+  });
+  // Each vertex's first vertex at its place.
+  auto& remap = scratch.remap;
+  remap.assign(vertices.size(), 0u);
+  for (std::size_t i = 0; i < byPlace.size(); ++i) {
+    const bool newPlace = i == 0 || !(byPlace[i].first == byPlace[i - 1].first);
+    remap[byPlace[i].second] = newPlace ? byPlace[i].second : remap[byPlace[i - 1].second];
+  }
+  // Corners numbered by first use: the first vertex of a place takes the next number.
+  solid.positions.reserve(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    if (remap[i] == i) {
+      remap[i] = static_cast<std::uint32_t>(solid.positions.size());
+      solid.positions.push_back(vertices[i].position);
+    } else {
+      remap[i] = remap[remap[i]];  // its first vertex, numbered already
+    }
+  }
+  solid.triangles.reserve(mesh.indices().size());
   for (std::uint32_t index : mesh.indices()) {
     solid.triangles.push_back(remap[index]);
   }
-  return solid;
 }
 
 std::shared_ptr<Mesh> meshFromSolid(const Solid& solid, const Vec3& origin) {
@@ -210,11 +259,16 @@ std::shared_ptr<Mesh> meshFromSolid(const Solid& solid, const Vec3& origin) {
 }
 
 bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above) {
-  below = {};
-  above = {};
+  // Emptied, keeping their room: a shatter tries plane after plane on the same halves.
+  auto empty = [&] {
+    for (Solid* half : {&below, &above}) {
+      half->positions.clear();
+      half->triangles.clear();
+    }
+  };
+  empty();
   auto fail = [&] {
-    below = {};
-    above = {};
+    empty();
     return false;
   };
   const std::size_t count = solid.positions.size();
@@ -361,14 +415,14 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   // Chain the cap edges into closed outlines, starting from the cut points in
   // their own order (not the hash map's, which differs between libraries), so
   // that every build cuts the same pieces.
-  std::vector<Loop> loops;
+  CutLoops loops(scratch);
   std::vector<bool>& used = scratch.used;
   used.assign(cutPoints.size(), false);
   for (std::uint32_t start = 0; start < cutPoints.size(); ++start) {
     if (used[start] || start >= capNext.size() || capNext[start] == Half::kNone) {
       continue;
     }
-    Loop loop;
+    Loop& loop = loops.add();
     std::uint32_t at = start;
     while (!used[at]) {
       used[at] = true;
@@ -381,7 +435,6 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
     if (at != start) {
       return fail();
     }
-    loops.push_back(std::move(loop));
   }
 
   // Flat coordinates in the plane with u x v = normal, so the lower cap's
@@ -398,7 +451,7 @@ bool cutSolid(const Solid& solid, const Plane& plane, Solid& below, Solid& above
   }
   std::vector<std::uint32_t>& cap = scratch.cap;
   cap.clear();
-  if (!triangulateCap(flat, loops, cap)) {
+  if (!triangulateCap(flat, loops.all(), cap)) {
     return fail();
   }
   for (std::size_t i = 0; i + 2 < cap.size(); i += 3) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,7 +25,9 @@ void expectClosed(const Solid& solid, const std::string& what) {
 }
 
 Solid solidOf(const char* mesh) {
-  return fx::solidFromMesh(*builtinMesh(mesh));
+  Solid solid;
+  fx::solidFromMesh(*builtinMesh(mesh), solid);
+  return solid;
 }
 
 TEST(CutSolid, CutsABoxIntoTwoClosedHalvesOfTheRightSizes) {
@@ -86,6 +89,33 @@ TEST(CutSolid, NumbersTheCornersOfEachHalfInTheOrderItsTrianglesFirstUseThem) {
       next += index == next ? 1 : 0;
     }
     EXPECT_EQ(next, half->positions.size());
+  }
+}
+
+// The game welds block after block into one solid it keeps: a solid that
+// held another mesh welds the same as a new one, corners numbered in the
+// order the mesh's vertices first reach them.
+TEST(SolidFromMesh, WeldsIntoAUsedSolidAsIntoANewOneInTheMeshOrder) {
+  const auto mesh = builtinMesh("hexPrism");
+  Solid fresh;
+  fx::solidFromMesh(*mesh, fresh);
+  Solid used = solidOf("ring");
+  fx::solidFromMesh(*mesh, used);
+  EXPECT_EQ(used.positions, fresh.positions);
+  EXPECT_EQ(used.triangles, fresh.triangles);
+  ASSERT_EQ(fresh.triangles.size(), mesh->indices().size());
+  std::size_t corners = 0;
+  for (const MeshVertex& vertex : mesh->vertices()) {
+    if (corners < fresh.positions.size() && vertex.position == fresh.positions[corners]) {
+      ++corners;
+    }
+    const auto seen = fresh.positions.begin() + static_cast<std::ptrdiff_t>(corners);
+    ASSERT_NE(std::find(fresh.positions.begin(), seen, vertex.position), seen)
+        << "a corner out of the order of first use";
+  }
+  EXPECT_EQ(corners, fresh.positions.size());
+  for (std::size_t i = 0; i < fresh.triangles.size(); ++i) {
+    EXPECT_EQ(fresh.positions[fresh.triangles[i]], mesh->vertices()[mesh->indices()[i]].position);
   }
 }
 
