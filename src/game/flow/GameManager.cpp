@@ -90,6 +90,14 @@ void GameManager::onCreate() {
   // The level's template is read now, while the scene loads (on its own
   // thread while a window opens): the first run only copies it in.
   if (platform::Resources* library = scene().service<platform::Resources>()) {
+    // Only this level's template stays loaded (a retry copies it again); the
+    // others are read again when their level comes, so that memory holds one
+    // level's track, not every track played since the start.
+    for (std::int32_t number = 0; number <= kTemplateCount; ++number) {
+      if (number != templateNumber(level)) {
+        library->forget(templatePath(number));
+      }
+    }
     static_cast<void>(library->load(templatePath(templateNumber(level))));
   }
 }

@@ -98,6 +98,15 @@ TemplateLoad Resources::load(std::string_view path) {
   return result;
 }
 
+void Resources::forget(std::string_view path) {
+  if (const auto it = templates_.find(path); it != templates_.end()) {
+    templates_.erase(it);
+  }
+  if (const auto it = failed_.find(path); it != failed_.end()) {
+    failed_.erase(it);
+  }
+}
+
 std::string Resources::pathOf(const Object& templateRoot) const {
   for (const auto& [path, entry] : templates_) {
     if (entry.root == &templateRoot) {

@@ -42,6 +42,11 @@ class Resources {
   /// or a file with errors, gives null and the errors; never a crash. A
   /// failure is kept too, so that a prefab used many times fails once.
   TemplateLoad load(std::string_view path);
+  /// Lets a loaded template go, so that its memory is free: the next load
+  /// of `path` reads the file again. Copies made from it stay, and references
+  /// to its objects turn null. A path not loaded, or kept as a failure, is
+  /// forgotten too.
+  void forget(std::string_view path);
   /// The path `templateRoot` was loaded from, or empty when it is no template root.
   [[nodiscard]] std::string pathOf(const Object& templateRoot) const;
 

@@ -94,6 +94,24 @@ TEST_F(LevelFlow, AMissingTemplateIsNamedAndTheFirstOnePlaysInstead) {
   EXPECT_EQ(world.levelText->text, "5") << "the level keeps its number";
 }
 
+// Memory holds the track being played, not every track played since the start.
+TEST_F(LevelFlow, OnlyTheLevelsOwnTemplateStaysLoaded) {
+  world.levels.add(2);
+  world.levels.add(3);
+  Resources& library = world.levels.resources();
+  const Ref<Object> earlier = library.load("Levels/Level2").object;
+  const Ref<Object> own = library.load("Levels/Level3").object;
+  ASSERT_TRUE(earlier);
+  ASSERT_TRUE(own);
+  startAt(3);
+  EXPECT_FALSE(earlier) << "the track of another level is let go";
+  EXPECT_TRUE(own) << "the level's own track stays for a retry";
+  EXPECT_EQ(library.load("Levels/Level3").object, own.get());
+  ASSERT_NE(world.game->levelTemplate.get(), nullptr);
+  EXPECT_EQ(world.game->levelTemplate->name(), "Track3");
+  EXPECT_TRUE(library.load("Levels/Level2")) << "and read again when its level comes";
+}
+
 TEST_F(LevelFlow, ALevelTheGameNeverWroteStillPlays) {
   world.store.setInt("level", -4);
   world.build();

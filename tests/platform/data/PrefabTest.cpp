@@ -97,5 +97,27 @@ TEST_F(Prefabs, ALevelUsesTheGameScenesLayerNamesAndCopiesIntoARunningScene) {
   EXPECT_EQ(gate.label.get(), copy.child(1)->child(2)) << "copied references stay inside the copy";
 }
 
+TEST_F(Prefabs, AForgottenTemplateGoesWhileItsCopiesStayAndLoadsAgain) {
+  const TemplateLoad first = resources.load("Gates/GatePair");
+  ASSERT_TRUE(first) << first.report.text();
+  const Ref<Object> original = first.object;
+  Scene scene;
+  Object& copy = scene.instantiate(*first.object);
+
+  resources.forget("Gates/GatePair");
+  EXPECT_FALSE(original) << "references to the template turn null";
+  EXPECT_EQ(copy.child(0)->getComponent<Gate>()->value, 2) << "the copy keeps its fields";
+  EXPECT_EQ(copy.getComponent<Gate>()->label.get(), copy.child(2))
+      << "and its references inside itself";
+  const TemplateLoad again = resources.load("Gates/GatePair");
+  ASSERT_TRUE(again) << again.report.text();
+  EXPECT_EQ(again.object->child(0)->getComponent<Gate>()->value, 2);
+
+  EXPECT_FALSE(resources.load("Levels/Level99"));
+  resources.forget("Levels/Level99");  // a failure is forgotten too
+  resources.forget("Gates/Nothing");   // as is a path never loaded
+  EXPECT_FALSE(resources.load("Levels/Level99"));
+}
+
 }  // namespace
 }  // namespace data_test
