@@ -31,6 +31,10 @@ constexpr int kPooledPairs = 512;
 constexpr std::size_t kReservedColliders = 4096;
 constexpr std::size_t kReservedBodies = 1024;
 constexpr std::size_t kReservedDead = 256;
+/// Bodies the solver takes in one step, and contacts it orders: the busiest
+/// level solves some 330 bodies at once (a break's pieces are bodies).
+constexpr int kSolverBodies = 512;
+constexpr int kSolverContacts = 1024;
 
 int filterBits(std::uint32_t bits) noexcept {
   return static_cast<int>(bits);
@@ -101,6 +105,20 @@ void eraseOne(List& list, T* item) {
   }
 }
 
+/// The solver with room for a busy level from the start. Bullet sizes some
+/// of its lists to exactly the bodies and contacts of each step: grown step
+/// by step, a new world's lists leave a block of nearly every size on the way
+/// in the memory pool, where it waits for a reuse that rarely comes, and
+/// more of them the more levels a process plays.
+class RoomySolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  RoomySolver() {
+    m_tmpSolverBodyPool.reserve(kSolverBodies);
+    m_orderTmpConstraintPool.reserve(kSolverContacts);
+    m_orderFrictionConstraintPool.reserve(kSolverContacts);
+  }
+};
+
 std::unique_ptr<btDefaultCollisionConfiguration> makeConfiguration() {
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
@@ -116,7 +134,7 @@ BulletWorld::BulletWorld(Scene& scene)
       configuration_(makeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(makeBroadphase()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<RoomySolver>()),
       filter_(std::make_unique<ContactFilter>()),
       emptyShape_(std::make_unique<btEmptyShape>()) {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
