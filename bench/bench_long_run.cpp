@@ -7,20 +7,29 @@
 // read: resident memory after level 50 and after the last level
 // (`rss_at_50_MiB`, `rss_at_end_MiB`) and their difference in percent
 // (`rss_growth_pct`): flat is within 5 (`rss_at_100_MiB`: once every
-// template has been played); the retries the levels took
-// (`retries`) and the levels passed over (`passed_over`, named on the error
-// stream): the bot wins throughout when none is.
+// template has been played; `rss_at_250_MiB` halfway); the heap in use at
+// the same points (`heap_at_*_MiB`, the C library's count, the free-list
+// pool's kept blocks included) and what the pool keeps (`pool_at_*_MiB`);
+// the retries the levels took (`retries`) and the levels passed over
+// (`passed_over`, named on the error stream): the bot wins throughout when
+// none is.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/GameApp.h"
 #include "game/flow/GameManager.h"
+#include "platform/core/FreeListPool.h"
 #include "platform/core/Scene.h"
 #include "platform/data/SceneManager.h"
 
@@ -32,6 +41,8 @@ constexpr int kMostTries = 8;
 constexpr int kMeasuredFrom = 50;
 /// By level 100 every template has played once (Level0 first at level 54).
 constexpr int kAllTemplatesSeen = 100;
+constexpr int kHalfway = 250;
+constexpr double kMiB = 1024.0 * 1024.0;
 
 /// Resident memory now, in MiB (not the peak: the peak cannot fall).
 double residentMiB() {
@@ -43,9 +54,26 @@ double residentMiB() {
     }
     std::fclose(statm);
   }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-         (1024.0 * 1024.0);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMiB;
 }
+
+/// Memory at one point of the run, in MiB.
+struct MemoryAt {
+  double resident = 0.0;
+  double heap = 0.0;  ///< the C library's blocks in use, the pool's kept ones among them
+  double pool = 0.0;  ///< blocks the free-list pool keeps for reuse
+
+  static MemoryAt now() {
+    MemoryAt at;
+    at.resident = residentMiB();
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    at.heap = static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB;
+#endif
+    at.pool = static_cast<double>(platform::FreeListPool::shared().keptBytes()) / kMiB;
+    return at;
+  }
+};
 
 void BM_LongRun(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
@@ -57,9 +85,10 @@ void BM_LongRun(benchmark::State& state) {
   options.seed = 1;
   options.autoplay = true;
   options.sets = {{"level", 1}};
-  double atFifty = 0.0;
-  double atHundred = 0.0;
-  double atEnd = 0.0;
+  MemoryAt atFifty;
+  MemoryAt atHundred;
+  MemoryAt atHalfway;
+  MemoryAt atEnd;
   int retries = 0;
   int passedOver = 0;
   std::string passedOverLevels;
@@ -91,19 +120,27 @@ void BM_LongRun(benchmark::State& state) {
         game.runtime().scenes().load(0);
       }
       if (level == kMeasuredFrom) {
-        atFifty = residentMiB();
+        atFifty = MemoryAt::now();
       }
       if (level == kAllTemplatesSeen) {
-        atHundred = residentMiB();
+        atHundred = MemoryAt::now();
+      }
+      if (level == kHalfway) {
+        atHalfway = MemoryAt::now();
       }
     }
-    atEnd = residentMiB();
+    atEnd = MemoryAt::now();
     game.shutdown();
   }
-  state.counters["rss_at_50_MiB"] = atFifty;
-  state.counters["rss_at_100_MiB"] = atHundred;
-  state.counters["rss_at_end_MiB"] = atEnd;
-  state.counters["rss_growth_pct"] = atFifty > 0.0 ? (atEnd - atFifty) / atFifty * 100.0 : 0.0;
+  const std::pair<const char*, const MemoryAt*> points[] = {
+      {"50", &atFifty}, {"100", &atHundred}, {"250", &atHalfway}, {"end", &atEnd}};
+  for (const auto& [name, at] : points) {
+    state.counters[std::string("rss_at_") + name + "_MiB"] = at->resident;
+    state.counters[std::string("heap_at_") + name + "_MiB"] = at->heap;
+    state.counters[std::string("pool_at_") + name + "_MiB"] = at->pool;
+  }
+  state.counters["rss_growth_pct"] =
+      atFifty.resident > 0.0 ? (atEnd.resident - atFifty.resident) / atFifty.resident * 100.0 : 0.0;
   state.counters["retries"] = retries;
   state.counters["passed_over"] = passedOver;
   if (!passedOverLevels.empty()) {

@@ -206,4 +206,14 @@ std::size_t FreeListPool::keptBlocks() const noexcept {
   return kept;
 }
 
+std::size_t FreeListPool::keptBytes() const noexcept {
+  lock();
+  std::size_t kept = 0;
+  for (std::size_t sizeClass = 1; sizeClass < kClassCount; ++sizeClass) {
+    kept += counts_[sizeClass] * bytesOf(sizeClass);
+  }
+  unlock();
+  return kept;
+}
+
 }  // namespace platform

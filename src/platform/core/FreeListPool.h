@@ -55,6 +55,9 @@ class FreeListPool {
   void stockClassOf(std::size_t bytes, std::size_t count) noexcept;
   /// Blocks waiting for reuse, for tests and benchmarks.
   [[nodiscard]] std::size_t keptBlocks() const noexcept;
+  /// Bytes of the blocks waiting for reuse (their classes' sizes), for
+  /// tests and benchmarks.
+  [[nodiscard]] std::size_t keptBytes() const noexcept;
 
  private:
   struct FreeBlock {

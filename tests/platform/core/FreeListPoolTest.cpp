@@ -69,10 +69,12 @@ TEST(FreeListPool, StockedClassesAreHandedOutFromTheStock) {
   static FreeListPool pool;
   pool.stock(64, 3);
   EXPECT_EQ(pool.keptBlocks(), 4u * 3u) << "classes 16, 32, 48 and 64 bytes";
+  EXPECT_EQ(pool.keptBytes(), (16u + 32u + 48u + 64u) * 3u);
   pool.stock(64, 3);
   EXPECT_EQ(pool.keptBlocks(), 4u * 3u) << "stocking again tops up, no more";
   void* block = pool.allocate(40);
   EXPECT_EQ(pool.keptBlocks(), 4u * 3u - 1u);
+  EXPECT_EQ(pool.keptBytes(), (16u + 32u + 48u + 64u) * 3u - 48u) << "one of 48 bytes in use";
   pool.release(block);
 }
 
