@@ -40,13 +40,18 @@ namespace app {
 /// A lost level loads again with the same seed, so the same play would lose
 /// again: on a retry the bot plays otherwise, as a player who lost would. It
 /// watches each bat's sweep and steers by where the bat will be as the squad
-/// passes it, counts on shooting a bat down where its bullets will meet the
-/// sweep, lines a loose shooter up with the member of its letter, runs
-/// up a ramp to fly over the low pieces behind it, keeps off the blocks it
-/// cannot wear down in time, comes as near the rails as its members can,
-/// and leans a little toward some lanes by a draw of its own per try, which
-/// changes its choice wherever lanes are nearly alike; on every second
-/// retry it decides by the nearer track alone.
+/// passes it, would rather keep clear of a bat than count on shooting it
+/// down where its bullets will meet the sweep, lines a loose shooter up with
+/// the member of its letter (all the more when a wall ahead asks for a
+/// letter the squad lacks, even behind a red gate), runs up a ramp to fly
+/// over the low pieces behind it, keeps off the blocks it cannot wear down
+/// in time, comes as near the rails as its members can, and plans a turn:
+/// one lane now and another once past a piece, reckoning what it meets on
+/// the way across, so that it steps out of a narrows to let a bat sweep by
+/// and comes back for the next one, or takes a gate and then dodges what
+/// stands behind it. It leans a little toward some lanes by a draw of its
+/// own per try, which changes its choice wherever lanes are nearly alike;
+/// on every second retry it decides by the nearer track alone.
 class Bot {
  public:
   using Deliver = std::function<bool(const AppEvent& event)>;

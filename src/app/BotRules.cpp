@@ -407,16 +407,33 @@ float laneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> 
   return score;
 }
 
-float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> pieces,
-                     float lookAhead) noexcept {
-  using Kind = SeenPiece::Kind;
-  float score = -kMoveCost * std::fabs(laneX - squad.x);
-  // On a retry the bot takes more care: it watches the bats (where they will
-  // sweep as it passes), and what is harmful counts until it is past.
-  const bool careful = squad.retry > 0;
-  // The body runs between its outer members' lines, from the player object's x.
-  float inner = std::numeric_limits<float>::max();
-  float outer = std::numeric_limits<float>::lowest();
+namespace {
+
+/// What a bat costs on a retry when the members in its way surely shoot it
+/// down first: more than a block, as the guess at its sweep may be out, so
+/// that a lane clear of it is worth more than one that counts on the guns.
+constexpr float kBatShotDownCost = 45.0f;
+/// On a retry, what a loose shooter is worth on top when a wall ahead asks
+/// for a letter the squad does not have: the merge is the way through it.
+constexpr float kNeededMerge = 60.0f;
+
+/// The smallest letter a wall ahead asks for above the squad's biggest, or 0
+/// when every wall ahead lets the squad through.
+std::int32_t neededWall(const SquadView& squad, std::span<const SeenPiece> pieces) noexcept {
+  std::int32_t needed = 0;
+  for (const SeenPiece& piece : pieces) {
+    if (piece.kind == SeenPiece::Kind::Wall && piece.ahead >= 0.0f &&
+        piece.number > squad.biggestLetter && (needed == 0 || piece.number < needed)) {
+      needed = piece.number;
+    }
+  }
+  return needed;
+}
+
+/// The body's lines from the player object's x: its outer members' centres.
+void bodyLines(const SquadView& squad, float& inner, float& outer) noexcept {
+  inner = std::numeric_limits<float>::max();
+  outer = std::numeric_limits<float>::lowest();
   for (const SeenMember& member : squad.members) {
     inner = std::min(inner, member.centre());
     outer = std::max(outer, member.centre());
@@ -424,83 +441,237 @@ float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPi
   if (squad.members.empty()) {
     inner = outer = 0.0f;
   }
+}
+
+/// What one piece adds to squadLaneScore for the squad running down `laneX`
+/// as one body between `inner` and `outer` (bodyLines); 0 when the squad
+/// does not meet it there.
+float squadPieceScore(const SeenPiece& piece, float laneX, const SquadView& squad,
+                      std::span<const SeenPiece> pieces, float inner, float outer, bool careful,
+                      std::int32_t needed) noexcept {
+  using Kind = SeenPiece::Kind;
+  float worth = pieceWorth(piece, squad);
+  const float from = laneX + inner;
+  const float to = laneX + outer;
+  switch (piece.kind) {
+    case Kind::Target:
+      // A block costs little, as the squad mostly shoots its way through.
+      // On a retry a bat where it will sweep costs what an obstacle does
+      // unless the members in its way surely shoot it down first,
+      // and what surely stands in the way (an obstacle, a block it cannot
+      // wear down in time) half as much again.
+      if (!careful) {
+        worth = -20.0f;
+      } else if (piece.sweeps) {
+        worth = batShotDown(piece, laneX, squad) ? -kBatShotDownCost : -kObstacleCost;
+      } else {
+        worth = shotDown(piece, laneX, squad) ? -20.0f : -kSureHarmCost;
+      }
+      break;
+    case Kind::Obstacle:
+      worth = careful ? -kSureHarmCost : -kObstacleCost;
+      break;
+    case Kind::Wall:
+      worth = piece.number > squad.biggestLetter ? -100.0f : 0.0f;
+      break;
+    default:
+      break;
+  }
+  if (piece.ahead < 0.0f && worth >= 0.0f) {
+    return 0.0f;  // passing it now: too late to reach
+  }
+  if (careful && piece.kind == Kind::Shooter) {
+    // It merges only into the member of its letter: that member must run
+    // into it before one of another letter punches it away.
+    bool sureMerge = false;
+    bool punched = false;
+    for (const SeenMember& member : squad.members) {
+      if (member.letter == piece.number) {
+        sureMerge = sureMerge || runsInto(piece, laneX, member);
+      } else {
+        punched = punched || (piece.right >= laneX + member.left - kHarmMargin &&
+                              piece.left <= laneX + member.right + kHarmMargin);
+      }
+    }
+    if (sureMerge && !punched) {
+      return (pieceWorth(piece, squad) + (needed > 0 ? kNeededMerge : 0.0f)) *
+             nearness(piece.ahead);
+    }
+    return punched ? -5.0f * nearness(piece.ahead) : 0.0f;
+  }
+  if (careful && worth < 0.0f && jumpedOver(piece, from, to, squad, pieces)) {
+    return 0.0f;  // the squad flies over it from the ramp before it
+  }
+  const float centre = 0.5f * (piece.left + piece.right);
+  const bool meets =
+      worth > 0.0f ? centre >= from - kSureReach && centre <= to + kSureReach
+                   : piece.right >= from - kSquadHalfWidth && piece.left <= to + kSquadHalfWidth;
+  return meets ? worth / (1.0f + piece.ahead / kHalfWorthDistance) : 0.0f;
+}
+
+/// Whether a piece counts for the lanes the bot weighs: ahead within the
+/// look-ahead, or beside the squad (on a retry, where harm still counts).
+bool weighed(const SeenPiece& piece, bool careful, float lookAhead) noexcept {
+  return piece.ahead >= (careful ? -kAlongside : 0.0f) && piece.ahead <= lookAhead;
+}
+
+}  // namespace
+
+float squadLaneScore(float laneX, const SquadView& squad, std::span<const SeenPiece> pieces,
+                     float lookAhead) noexcept {
+  float score = -kMoveCost * std::fabs(laneX - squad.x);
+  // On a retry the bot takes more care: it watches the bats (where they will
+  // sweep as it passes), and what is harmful counts until it is past.
+  const bool careful = squad.retry > 0;
+  float inner = 0.0f;
+  float outer = 0.0f;
+  bodyLines(squad, inner, outer);
+  const std::int32_t needed = careful ? neededWall(squad, pieces) : 0;
   for (const SeenPiece& piece : pieces) {
-    if (piece.ahead < (careful ? -kAlongside : 0.0f) || piece.ahead > lookAhead) {
-      continue;
-    }
-    float worth = pieceWorth(piece, squad);
-    const float from = laneX + inner;
-    const float to = laneX + outer;
-    switch (piece.kind) {
-      case Kind::Target:
-        // A block costs little, as the squad mostly shoots its way through.
-        // On a retry a bat where it will sweep costs what an obstacle does
-        // unless the members in its way surely shoot it down first,
-        // and what surely stands in the way (an obstacle, a block it cannot
-        // wear down in time) half as much again.
-        if (!careful) {
-          worth = -20.0f;
-        } else if (piece.sweeps) {
-          worth = batShotDown(piece, laneX, squad) ? -20.0f : -kObstacleCost;
-        } else {
-          worth = shotDown(piece, laneX, squad) ? -20.0f : -kSureHarmCost;
-        }
-        break;
-      case Kind::Obstacle:
-        worth = careful ? -kSureHarmCost : -kObstacleCost;
-        break;
-      case Kind::Wall:
-        worth = piece.number > squad.biggestLetter ? -100.0f : 0.0f;
-        break;
-      default:
-        break;
-    }
-    if (piece.ahead < 0.0f && worth >= 0.0f) {
-      continue;  // passing it now: too late to reach
-    }
-    if (careful && piece.kind == Kind::Shooter) {
-      // It merges only into the member of its letter: that member must run
-      // into it before one of another letter punches it away.
-      bool sureMerge = false;
-      bool punched = false;
-      for (const SeenMember& member : squad.members) {
-        if (member.letter == piece.number) {
-          sureMerge = sureMerge || runsInto(piece, laneX, member);
-        } else {
-          punched = punched || (piece.right >= laneX + member.left - kHarmMargin &&
-                                piece.left <= laneX + member.right + kHarmMargin);
-        }
-      }
-      if (sureMerge && !punched) {
-        score += pieceWorth(piece, squad) * nearness(piece.ahead);
-      } else if (punched) {
-        score -= 5.0f * nearness(piece.ahead);
-      }
-      continue;
-    }
-    if (careful && worth < 0.0f && jumpedOver(piece, from, to, squad, pieces)) {
-      continue;  // the squad flies over it from the ramp before it
-    }
-    const float centre = 0.5f * (piece.left + piece.right);
-    const bool meets =
-        worth > 0.0f ? centre >= from - kSureReach && centre <= to + kSureReach
-                     : piece.right >= from - kSquadHalfWidth && piece.left <= to + kSquadHalfWidth;
-    if (meets) {
-      score += worth / (1.0f + piece.ahead / kHalfWorthDistance);
+    if (weighed(piece, careful, lookAhead)) {
+      score += squadPieceScore(piece, laneX, squad, pieces, inner, outer, careful, needed);
     }
   }
   return score;
 }
 
+void plannedLaneScores(const SquadView& squad, std::span<const SeenPiece> pieces, float lookAhead,
+                       std::span<const float> lanes, std::span<float> scores) noexcept {
+  constexpr std::size_t kMostLanes = 32;
+  constexpr std::size_t kMostPieces = 64;
+  const std::size_t laneCount = std::min({lanes.size(), scores.size(), kMostLanes});
+  std::fill(scores.begin(), scores.end(), std::numeric_limits<float>::lowest());
+  if (laneCount == 0) {
+    return;
+  }
+  float inner = 0.0f;
+  float outer = 0.0f;
+  bodyLines(squad, inner, outer);
+  const std::int32_t needed = neededWall(squad, pieces);
+  // The pieces weighed, nearest first, and what each is worth in each lane
+  // held past it.
+  std::size_t weighedAt[kMostPieces];
+  std::size_t count = 0;
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    if (!weighed(pieces[p], true, lookAhead)) {
+      continue;
+    }
+    if (count < kMostPieces) {
+      weighedAt[count++] = p;
+    } else if (pieces[p].ahead < pieces[weighedAt[count - 1]].ahead) {
+      weighedAt[count - 1] = p;
+    } else {
+      continue;
+    }
+    for (std::size_t i = count - 1;
+         i > 0 && pieces[weighedAt[i]].ahead < pieces[weighedAt[i - 1]].ahead; --i) {
+      std::swap(weighedAt[i], weighedAt[i - 1]);
+    }
+  }
+  float worth[kMostLanes][kMostPieces];
+  for (std::size_t l = 0; l < laneCount; ++l) {
+    for (std::size_t i = 0; i < count; ++i) {
+      worth[l][i] = squadPieceScore(pieces[weighedAt[i]], lanes[l], squad, pieces, inner, outer,
+                                    true, needed);
+    }
+  }
+  // Where the squad may turn from one lane to another: once its back is
+  // past a piece.
+  constexpr std::size_t kMostTurns = 10;
+  constexpr float kClear = 0.3f;
+  float turns[kMostTurns];
+  std::size_t turnCount = 0;
+  for (std::size_t i = 0; i < count && turnCount < kMostTurns; ++i) {
+    const SeenPiece& piece = pieces[weighedAt[i]];
+    const float turn = piece.ahead + 0.5f * piece.length + squad.depth + kClear;
+    if (turn > 0.0f && turn < lookAhead) {
+      turns[turnCount++] = turn;
+    }
+  }
+  const float speed = std::max(squad.forwardSpeed, 1e-3f);
+  const auto nearOf = [&](std::size_t i) {
+    const SeenPiece& piece = pieces[weighedAt[i]];
+    return piece.ahead - 0.5f * piece.length - kClear;
+  };
+  const auto farOf = [&](std::size_t i) {
+    const SeenPiece& piece = pieces[weighedAt[i]];
+    return piece.ahead + 0.5f * piece.length + squad.depth + kClear;
+  };
+  // Units run forward while crossing from one x to another, at the pace
+  // reachedX reckons.
+  const auto crossing = [&](float from, float to) {
+    return std::fabs(to - from) / kSidewaysOnTheWay * speed;
+  };
+  // What piece i costs the squad crossing from x `from` to x `to`, setting
+  // off `start` units ahead: the worst of where it runs while beside the
+  // piece, and nothing good (the squad may pass beside it).
+  const auto metCrossing = [&](std::size_t i, float from, float start, float to) {
+    const float end = start + crossing(from, to);
+    const auto at = [&](float ahead) {
+      const float part =
+          end > start ? std::clamp((ahead - start) / (end - start), 0.0f, 1.0f) : 1.0f;
+      return from + (to - from) * part;
+    };
+    const SeenPiece& piece = pieces[weighedAt[i]];
+    const float a = at(nearOf(i));
+    const float b = at(farOf(i));
+    float worst =
+        std::min({0.0f, squadPieceScore(piece, a, squad, pieces, inner, outer, true, needed),
+                  squadPieceScore(piece, b, squad, pieces, inner, outer, true, needed)});
+    for (std::size_t l = 0; l < laneCount; ++l) {
+      if (lanes[l] > std::min(a, b) && lanes[l] < std::max(a, b)) {
+        worst = std::min(worst, worth[l][i]);
+      }
+    }
+    return worst;
+  };
+  float start[kMostPieces];
+  for (std::size_t first = 0; first < laneCount; ++first) {
+    // On the way from where the squad is to the first lane.
+    const float reached = crossing(squad.x, lanes[first]);
+    for (std::size_t i = 0; i < count; ++i) {
+      start[i] =
+          nearOf(i) < reached ? metCrossing(i, squad.x, 0.0f, lanes[first]) : worth[first][i];
+    }
+    const float toFirst = -kMoveCost * std::fabs(lanes[first] - squad.x);
+    // Held to the end.
+    float held = toFirst;
+    for (std::size_t i = 0; i < count; ++i) {
+      held += start[i];
+    }
+    scores[first] = held;
+    for (std::size_t t = 0; t < turnCount; ++t) {
+      const float turn = turns[t];
+      if (turn < reached) {
+        continue;  // not on the first lane yet
+      }
+      for (std::size_t second = 0; second < laneCount; ++second) {
+        if (second == first) {
+          continue;
+        }
+        const float landed = turn + crossing(lanes[first], lanes[second]);
+        float plan = toFirst - kMoveCost * std::fabs(lanes[second] - lanes[first]);
+        for (std::size_t i = 0; i < count; ++i) {
+          if (farOf(i) <= turn) {
+            plan += start[i];
+          } else if (nearOf(i) >= landed) {
+            plan += worth[second][i];
+          } else {
+            const float met = metCrossing(i, lanes[first], turn, lanes[second]);
+            plan += nearOf(i) < reached ? std::min(start[i], met) : met;
+          }
+        }
+        scores[first] = std::max(scores[first], plan);
+      }
+    }
+  }
+}
+
 float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
                  const LaneSet& lanes) noexcept {
-  const auto score = [&](float x) {
-    return squad.bonusRun ? laneScore(x, squad, pieces, lanes.lookAhead)
-                          : squadLaneScore(x, squad, pieces,
-                                           squad.retry > 0 && squad.retry % 2 == 0
-                                               ? std::min(kNearLookAhead, lanes.lookAhead)
-                                               : lanes.lookAhead);
-  };
+  const float lookAhead = !squad.bonusRun && squad.retry > 0 && squad.retry % 2 == 0
+                              ? std::min(kNearLookAhead, lanes.lookAhead)
+                              : lanes.lookAhead;
   // In the bonus run, lanes that keep every member between the rails (the
   // gaps beside the outer blocks are narrower than a member).
   float lowest = lanes.left;
@@ -522,10 +693,14 @@ float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
     const float step = (lanes.right - lanes.left) / static_cast<float>(count - 1);
     return std::clamp(static_cast<int>(std::lround((x - lanes.left) / step)), 0, count - 1);
   };
-  float best = std::clamp(squad.x, lowest, highest);
-  float bestScore = score(best) + retryLean(laneNumber(best), squad.retry);
-  // The lanes, and beside them the nearest the rails let the squad come.
-  for (int i = -1; i <= count; ++i) {
+  // The lanes from left to right: where the squad is, the lanes of the set,
+  // and beside them the nearest the rails let the squad come.
+  constexpr std::size_t kMostLanes = 80;
+  float xs[kMostLanes];
+  std::size_t laneCount = 0;
+  const float here = std::clamp(squad.x, lowest, highest);
+  bool hereAdded = false;
+  for (int i = -1; i <= count && laneCount + 1 < kMostLanes; ++i) {
     const float x = i < 0        ? lowest
                     : i == count ? highest
                                  : (count == 1 ? lanes.left
@@ -535,11 +710,45 @@ float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
     if (x < lowest || x > highest) {
       continue;
     }
-    const float here = score(x) + retryLean(laneNumber(x), squad.retry);
+    if (!hereAdded && here <= x) {
+      xs[laneCount++] = here;
+      hereAdded = true;
+    }
+    xs[laneCount++] = x;
+  }
+  if (!hereAdded) {
+    xs[laneCount++] = here;
+  }
+  float scores[kMostLanes];
+  // On a retry on the track the bot plans a turn: a lane now and another
+  // once past a piece, as a player dodges out of a narrows and back.
+  if (!squad.bonusRun && squad.retry > 0) {
+    plannedLaneScores(squad, pieces, lookAhead, std::span<const float>(xs, laneCount),
+                      std::span<float>(scores, laneCount));
+  } else {
+    for (std::size_t l = 0; l < laneCount; ++l) {
+      scores[l] = squad.bonusRun ? laneScore(xs[l], squad, pieces, lookAhead)
+                                 : squadLaneScore(xs[l], squad, pieces, lookAhead);
+    }
+  }
+  // Where the squad is comes first; another lane must beat it, or tie it
+  // and lie nearer.
+  std::size_t start = 0;
+  while (start + 1 < laneCount && xs[start] != here) {
+    ++start;
+  }
+  float best = here;
+  float bestScore = scores[start] + retryLean(laneNumber(here), squad.retry);
+  for (std::size_t l = 0; l < laneCount; ++l) {
+    if (l == start) {
+      continue;
+    }
+    const float x = xs[l];
+    const float score = scores[l] + retryLean(laneNumber(x), squad.retry);
     const bool nearer = std::fabs(x - squad.x) < std::fabs(best - squad.x);
-    if (here > bestScore + 1e-4f || (std::fabs(here - bestScore) <= 1e-4f && nearer)) {
+    if (score > bestScore + 1e-4f || (std::fabs(score - bestScore) <= 1e-4f && nearer)) {
       best = x;
-      bestScore = here;
+      bestScore = score;
     }
   }
   return best;

@@ -171,8 +171,22 @@ inline constexpr LaneSet kBonusLanes{-3.5f, 3.5f, 71, 30.0f};
 [[nodiscard]] float squadLaneScore(float laneX, const SquadView& squad,
                                    std::span<const SeenPiece> pieces, float lookAhead) noexcept;
 
-/// The lane with the best score (squadLaneScore on the track, laneScore in
-/// the bonus run); of equal scores the one nearest the squad.
+/// On a retry on the track: the best plan that starts down each of `lanes`
+/// (given from left to right; at most 32, the rest are left out), into
+/// `scores`. The squad crosses from where it is to the plan's first lane,
+/// holds it until its back is past one of the pieces ahead, crosses to a
+/// second lane and holds that one. While crossing, a piece beside the squad
+/// costs the worst of where the squad runs past it and is worth nothing
+/// good; elsewhere it counts as squadLaneScore counts it in the lane held.
+/// So the squad can leave a narrows to let a bat sweep by and come back for
+/// the next one, or take a gate and then steer clear of what stands behind
+/// it; holding the first lane throughout is a plan too.
+void plannedLaneScores(const SquadView& squad, std::span<const SeenPiece> pieces, float lookAhead,
+                       std::span<const float> lanes, std::span<float> scores) noexcept;
+
+/// The lane with the best score (squadLaneScore on the track, the best plan
+/// of plannedLaneScores there on a retry, laneScore in the bonus run); of
+/// equal scores the one nearest the squad.
 [[nodiscard]] float chooseLane(const SquadView& squad, std::span<const SeenPiece> pieces,
                                const LaneSet& lanes = {}) noexcept;
 

@@ -424,4 +424,86 @@ TEST(BotRules, OnARetryABatIsShotDownWhereTheBulletsMeetItsSweep) {
   EXPECT_FALSE(app::bot::batShotDown(bat, 1.1f, squad)) << "a bat not watched is not counted on";
 }
 
+/// A piece `length` deep along the track, as the scene reader measures it.
+SeenPiece deep(SeenPiece p, float length = 0.5f) {
+  p.length = length;
+  return p;
+}
+
+/// The planned score of the lane the bot chose, and of holding that lane.
+struct ChosenPlan {
+  float lane = 0.0f;
+  float planned = 0.0f;
+  float held = 0.0f;
+};
+ChosenPlan planOf(const SquadView& squad, const std::vector<SeenPiece>& pieces) {
+  ChosenPlan chosen;
+  chosen.lane = app::bot::chooseLane(squad, pieces);
+  // The chosen lane among the track's lanes, from left to right.
+  std::vector<float> lanes = {chosen.lane};
+  for (int i = 0; i < app::bot::kTrackLanes.count; ++i) {
+    lanes.push_back(-3.2f + 0.4f * static_cast<float>(i));
+  }
+  std::sort(lanes.begin(), lanes.end());
+  std::vector<float> scores(lanes.size());
+  app::bot::plannedLaneScores(squad, pieces, app::bot::kTrackLanes.lookAhead, lanes, scores);
+  chosen.planned = scores[static_cast<std::size_t>(
+      std::find(lanes.begin(), lanes.end(), chosen.lane) - lanes.begin())];
+  chosen.held =
+      app::bot::squadLaneScore(chosen.lane, squad, pieces, app::bot::kTrackLanes.lookAhead);
+  return chosen;
+}
+
+TEST(BotRules, OnARetryTheSquadLeavesANarrowsToDodgeABatAndComesBack) {
+  // Just out of a narrows: the next one, two rows of hurdles 10 ahead,
+  // leaves a gap from 0.35 to 2.85, and a bat too strong to shoot will sweep
+  // over the whole gap 5 ahead. Held to the end, a lane meets the bat or the
+  // hurdles, and the bat costs less; a retry steps left of the bat's band
+  // and crosses back into the gap behind it.
+  SeenPiece bat = deep(piece(Kind::Target, 0.0f, 2.6f, 5.0f, 1000));
+  bat.sweeps = true;
+  bat.foreseen = true;
+  std::vector<SeenPiece> track = {bat};
+  for (const float ahead : {10.0f, 10.5f}) {
+    track.push_back(deep(piece(Kind::Obstacle, -3.95f, 0.35f, ahead)));
+    track.push_back(deep(piece(Kind::Obstacle, 2.85f, 3.95f, ahead)));
+  }
+  SquadView squad = squadOf(kPair, 1.6f);
+  for (std::uint32_t retry = 1; retry <= 2; ++retry) {
+    squad.retry = retry;
+    const ChosenPlan chosen = planOf(squad, track);
+    EXPECT_LT(chosen.lane + kPair.back().right, 0.0f) << "retry " << retry << ": clear of the bat";
+    EXPECT_LT(chosen.held,
+              app::bot::squadLaneScore(1.6f, squad, track, app::bot::kTrackLanes.lookAhead))
+        << "held, that lane runs into the hurdles, worse than into the bat";
+    EXPECT_GT(chosen.planned, -10.0f) << "turned back into the gap behind the bat, it is safe";
+  }
+}
+
+TEST(BotRules, OnARetryTheSquadTakesARedGateToAMergeItNeedsAndThenDodges) {
+  // A red gate on the left 2.5 ahead, a loose 2 behind it that the wall 20
+  // ahead asks for, and an obstacle 10 ahead across the left half: the
+  // first try keeps clear of it all; a retry takes the gate and the merge
+  // and steers right before the obstacle.
+  const std::vector<SeenPiece> track = {deep(piece(Kind::BadGate, -2.0f, -0.4f, 2.5f)),
+                                        deep(piece(Kind::Shooter, -1.62f, -0.78f, 4.0f, 0), 0.3f),
+                                        deep(piece(Kind::Obstacle, -3.95f, -0.6f, 10.0f)),
+                                        deep(piece(Kind::Wall, -3.8f, 3.8f, 20.0f, 1), 0.3f)};
+  SquadView squad = squadOf(kPair, 0.0f, 0);
+  const float first = app::bot::chooseLane(squad, track);
+  EXPECT_GT(first + kPair.front().left, -0.6f) << "the first try runs right of it all";
+  squad.retry = 1;
+  const ChosenPlan chosen = planOf(squad, track);
+  // A member runs into it when their colliders overlap by 0.3 (kSureReach).
+  const float nearest = std::min(std::fabs(chosen.lane + kPair.front().centre() + 1.2f),
+                                 std::fabs(chosen.lane + kPair.back().centre() + 1.2f));
+  EXPECT_LE(nearest, 0.42f + 0.42f - 0.3f + 1e-3f)
+      << "a member runs into the loose 2: lane " << chosen.lane;
+  EXPECT_LT(chosen.held, 0.0f) << "held, the lane runs into the obstacle";
+  // Every lane meets the wall; the merge that passes it is worth the red gate.
+  EXPECT_GT(chosen.planned,
+            app::bot::squadLaneScore(1.2f, squad, track, app::bot::kTrackLanes.lookAhead) + 20.0f)
+      << "the merge is worth the red gate";
+}
+
 }  // namespace
