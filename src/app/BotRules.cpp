@@ -548,95 +548,109 @@ void plannedLaneScores(const SquadView& squad, std::span<const SeenPiece> pieces
   float outer = 0.0f;
   bodyLines(squad, inner, outer);
   const std::int32_t needed = neededWall(squad, pieces);
-  // The pieces weighed, nearest first, and what each is worth in each lane
-  // held past it.
+  // Where the squad is beside a piece: from `near` to `far` units ahead of
+  // its front, with a little room.
+  constexpr float kClear = 0.3f;
+  const auto nearOf = [&](const SeenPiece& piece) {
+    return piece.ahead - 0.5f * piece.length - kClear;
+  };
+  // The pieces weighed, the nearest first.
   std::size_t weighedAt[kMostPieces];
   std::size_t count = 0;
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     if (!weighed(pieces[p], true, lookAhead)) {
       continue;
     }
+    const float near = nearOf(pieces[p]);
     if (count < kMostPieces) {
       weighedAt[count++] = p;
-    } else if (pieces[p].ahead < pieces[weighedAt[count - 1]].ahead) {
+    } else if (near < nearOf(pieces[weighedAt[count - 1]])) {
       weighedAt[count - 1] = p;
     } else {
       continue;
     }
-    for (std::size_t i = count - 1;
-         i > 0 && pieces[weighedAt[i]].ahead < pieces[weighedAt[i - 1]].ahead; --i) {
+    for (std::size_t i = count - 1; i > 0 && near < nearOf(pieces[weighedAt[i - 1]]); --i) {
       std::swap(weighedAt[i], weighedAt[i - 1]);
     }
   }
+  float near[kMostPieces];
+  float far[kMostPieces];
+  for (std::size_t i = 0; i < count; ++i) {
+    const SeenPiece& piece = pieces[weighedAt[i]];
+    near[i] = nearOf(piece);
+    far[i] = piece.ahead + 0.5f * piece.length + squad.depth + kClear;
+  }
+  // What each piece is worth in each lane held past it, and from each piece
+  // on, the sum of those.
   float worth[kMostLanes][kMostPieces];
+  float from[kMostLanes][kMostPieces + 1];
   for (std::size_t l = 0; l < laneCount; ++l) {
     for (std::size_t i = 0; i < count; ++i) {
       worth[l][i] = squadPieceScore(pieces[weighedAt[i]], lanes[l], squad, pieces, inner, outer,
                                     true, needed);
     }
+    from[l][count] = 0.0f;
+    for (std::size_t i = count; i-- > 0;) {
+      from[l][i] = from[l][i + 1] + worth[l][i];
+    }
   }
   // Where the squad may turn from one lane to another: once its back is
   // past a piece.
   constexpr std::size_t kMostTurns = 10;
-  constexpr float kClear = 0.3f;
   float turns[kMostTurns];
   std::size_t turnCount = 0;
   for (std::size_t i = 0; i < count && turnCount < kMostTurns; ++i) {
-    const SeenPiece& piece = pieces[weighedAt[i]];
-    const float turn = piece.ahead + 0.5f * piece.length + squad.depth + kClear;
-    if (turn > 0.0f && turn < lookAhead) {
-      turns[turnCount++] = turn;
+    if (far[i] > 0.0f && far[i] < lookAhead) {
+      turns[turnCount++] = far[i];
     }
   }
   const float speed = std::max(squad.forwardSpeed, 1e-3f);
-  const auto nearOf = [&](std::size_t i) {
-    const SeenPiece& piece = pieces[weighedAt[i]];
-    return piece.ahead - 0.5f * piece.length - kClear;
-  };
-  const auto farOf = [&](std::size_t i) {
-    const SeenPiece& piece = pieces[weighedAt[i]];
-    return piece.ahead + 0.5f * piece.length + squad.depth + kClear;
-  };
   // Units run forward while crossing from one x to another, at the pace
   // reachedX reckons.
-  const auto crossing = [&](float from, float to) {
-    return std::fabs(to - from) / kSidewaysOnTheWay * speed;
+  const auto crossing = [&](float a, float b) {
+    return std::fabs(b - a) / kSidewaysOnTheWay * speed;
   };
-  // What piece i costs the squad crossing from x `from` to x `to`, setting
-  // off `start` units ahead: the worst of where it runs while beside the
-  // piece, and nothing good (the squad may pass beside it).
-  const auto metCrossing = [&](std::size_t i, float from, float start, float to) {
-    const float end = start + crossing(from, to);
+  // What piece i costs the squad crossing from x `a` to x `b`, setting off
+  // `start` units ahead: the worst of where it runs while beside the piece,
+  // and nothing good (the squad may pass beside it).
+  const auto metCrossing = [&](std::size_t i, float a, float start, float b) {
+    const float end = start + crossing(a, b);
     const auto at = [&](float ahead) {
       const float part =
           end > start ? std::clamp((ahead - start) / (end - start), 0.0f, 1.0f) : 1.0f;
-      return from + (to - from) * part;
+      return a + (b - a) * part;
     };
+    const float first = at(near[i]);
+    const float last = at(far[i]);
     const SeenPiece& piece = pieces[weighedAt[i]];
-    const float a = at(nearOf(i));
-    const float b = at(farOf(i));
     float worst =
-        std::min({0.0f, squadPieceScore(piece, a, squad, pieces, inner, outer, true, needed),
-                  squadPieceScore(piece, b, squad, pieces, inner, outer, true, needed)});
+        std::min({0.0f, squadPieceScore(piece, first, squad, pieces, inner, outer, true, needed),
+                  squadPieceScore(piece, last, squad, pieces, inner, outer, true, needed)});
     for (std::size_t l = 0; l < laneCount; ++l) {
-      if (lanes[l] > std::min(a, b) && lanes[l] < std::max(a, b)) {
+      if (lanes[l] > std::min(first, last) && lanes[l] < std::max(first, last)) {
         worst = std::min(worst, worth[l][i]);
       }
     }
     return worst;
   };
+  // A piece good in every lane costs nothing on the way across either.
+  bool harmful[kMostPieces];
+  for (std::size_t i = 0; i < count; ++i) {
+    harmful[i] = false;
+    for (std::size_t l = 0; l < laneCount; ++l) {
+      harmful[i] = harmful[i] || worth[l][i] < 0.0f;
+    }
+  }
   float start[kMostPieces];
   for (std::size_t first = 0; first < laneCount; ++first) {
     // On the way from where the squad is to the first lane.
     const float reached = crossing(squad.x, lanes[first]);
-    for (std::size_t i = 0; i < count; ++i) {
-      start[i] =
-          nearOf(i) < reached ? metCrossing(i, squad.x, 0.0f, lanes[first]) : worth[first][i];
-    }
     const float toFirst = -kMoveCost * std::fabs(lanes[first] - squad.x);
-    // Held to the end.
     float held = toFirst;
     for (std::size_t i = 0; i < count; ++i) {
+      start[i] = near[i] >= reached ? worth[first][i]
+                 : harmful[i]       ? metCrossing(i, squad.x, 0.0f, lanes[first])
+                                    : 0.0f;
       held += start[i];
     }
     scores[first] = held;
@@ -645,21 +659,30 @@ void plannedLaneScores(const SquadView& squad, std::span<const SeenPiece> pieces
       if (turn < reached) {
         continue;  // not on the first lane yet
       }
+      // What is passed before the turn.
+      float passed = toFirst;
+      for (std::size_t i = 0; i < count; ++i) {
+        passed += far[i] <= turn ? start[i] : 0.0f;
+      }
       for (std::size_t second = 0; second < laneCount; ++second) {
         if (second == first) {
           continue;
         }
         const float landed = turn + crossing(lanes[first], lanes[second]);
-        float plan = toFirst - kMoveCost * std::fabs(lanes[second] - lanes[first]);
-        for (std::size_t i = 0; i < count; ++i) {
-          if (farOf(i) <= turn) {
-            plan += start[i];
-          } else if (nearOf(i) >= landed) {
-            plan += worth[second][i];
-          } else {
-            const float met = metCrossing(i, lanes[first], turn, lanes[second]);
-            plan += nearOf(i) < reached ? std::min(start[i], met) : met;
+        float plan = passed - kMoveCost * std::fabs(lanes[second] - lanes[first]);
+        // The pieces from the first one beyond the landing on are met in
+        // the second lane; those between, on the way across.
+        std::size_t beyond = 0;
+        while (beyond < count && near[beyond] < landed) {
+          ++beyond;
+        }
+        plan += from[second][beyond];
+        for (std::size_t i = 0; i < beyond; ++i) {
+          if (far[i] <= turn || !harmful[i]) {
+            continue;
           }
+          const float met = metCrossing(i, lanes[first], turn, lanes[second]);
+          plan += near[i] < reached ? std::min(start[i], met) : met;
         }
         scores[first] = std::max(scores[first], plan);
       }
