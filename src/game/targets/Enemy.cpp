@@ -1,10 +1,8 @@
 #include "game/targets/Enemy.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "game/common/LabelText.h"
 #include "game/common/PooledEffect.h"
+#include "game/common/Saturate.h"
 #include "game/common/Tags.h"
 #include "game/common/ValueDisplay.h"
 #include "game/flow/GameManager.h"
@@ -42,12 +40,6 @@ constexpr float kPushBack = 5.0f;
 constexpr float kPushSeconds = 1.25f;
 constexpr double kBurstDelay = 0.35;
 constexpr Vec3 kCoinsAbove{0.0f, 0.25f, 0.0f};
-
-std::int32_t lowered(std::int32_t value, std::int32_t damage) noexcept {
-  const std::int64_t left = static_cast<std::int64_t>(value) - damage;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      left, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 double nextShared() {
   GameManager* game = GameManager::instance.get();
@@ -137,7 +129,7 @@ void Enemy::takeDamage(std::int32_t damage) {
   if (isDead) {
     return;
   }
-  value = lowered(value, damage);
+  value = saturate(static_cast<std::int64_t>(value) - damage);
   ++hits_;
   showValue();
   if (!isShaking) {

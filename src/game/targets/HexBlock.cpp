@@ -1,9 +1,7 @@
 #include "game/targets/HexBlock.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "game/common/LabelText.h"
+#include "game/common/Saturate.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UpgradeManager.h"
 #include "platform/core/Object.h"
@@ -24,11 +22,6 @@ constexpr float kSwell = 1.2f;
 constexpr float kSwellSeconds = 0.1f;
 constexpr double kSwellHold = 0.11;
 constexpr double kSwellRest = 0.1;
-
-std::int32_t saturated(std::int64_t value) noexcept {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 }  // namespace
 
@@ -71,7 +64,7 @@ void HexBlock::onFirstRun() {
 void HexBlock::initNewValue() {
   const UpgradeManager* shop = UpgradeManager::instance.get();
   const std::int32_t raise = shop != nullptr ? shop->getDamageUpgradeValue() : 0;
-  value = saturated(static_cast<std::int64_t>(value) + raise);
+  value = saturate(static_cast<std::int64_t>(value) + raise);
   startValue_ = value;
   showValue();
 }
@@ -90,7 +83,7 @@ void HexBlock::takeDamage(std::int32_t damage) {
   if (object().isDestroying()) {
     return;  // broken already: the pieces are flying, the block goes at the frame's end
   }
-  value = saturated(static_cast<std::int64_t>(value) - damage);
+  value = saturate(static_cast<std::int64_t>(value) - damage);
   ++hits_;
   showValue();
   if (!isShaking) {
