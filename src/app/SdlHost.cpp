@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "app/QuitSignals.h"
 #include "platform/render/gl/GlWindow.h"
@@ -120,6 +121,9 @@ int SdlHost::run(App& app) {
     if (app.frame(seconds)) {
       window_->swap();
       app.presented();
+      if (afterFirstFrame_) {
+        std::exchange(afterFirstFrame_, nullptr)();
+      }
     }
   }
   app.shutdown();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,12 +31,16 @@ class SdlHost {
   bool open(int width, int height, std::string& error);
   /// Runs the app until it wants to quit; the process's exit code.
   int run(App& app);
+  /// Work the first picture need not wait for: run once, on this thread,
+  /// right after the first frame is on screen.
+  void afterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
 
   [[nodiscard]] platform::gl::GlWindow& window() noexcept { return *window_; }
 
  private:
   std::unique_ptr<platform::gl::GlWindow> window_;
   SdlEvents events_;
+  std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace app

@@ -7,25 +7,27 @@
 
 namespace app {
 
-std::unique_ptr<SdlRumble> SdlRumble::open() {
-  std::unique_ptr<SdlRumble> rumble(new SdlRumble());
+void SdlRumble::open() {
+  if (tried_) {
+    return;
+  }
+  tried_ = true;
   // Without SDL there is no window either, and the host says so.
   if (std::string error; !platform::sdl::open(error) || SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
-    return rumble;
+    return;
   }
-  rumble->started_ = true;
+  started_ = true;
   for (int i = 0; i < SDL_NumHaptics(); ++i) {
     SDL_Haptic* haptic = SDL_HapticOpen(i);
     if (haptic == nullptr) {
       continue;
     }
     if (SDL_HapticRumbleSupported(haptic) == SDL_TRUE && SDL_HapticRumbleInit(haptic) == 0) {
-      rumble->haptic_ = haptic;
+      haptic_ = haptic;
       break;
     }
     SDL_HapticClose(haptic);
   }
-  return rumble;
 }
 
 SdlRumble::~SdlRumble() {

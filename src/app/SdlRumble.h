@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/audio/Rumble.h"
 
 namespace app {
@@ -10,19 +8,23 @@ namespace app {
 /// that can rumble. Desktops mostly have none, and then it is not available.
 class SdlRumble final : public platform::Rumble {
  public:
-  /// Never null: without a device that rumbles, one that is not available.
-  static std::unique_ptr<SdlRumble> open();
+  /// Not available until `open` has found a device.
+  SdlRumble() = default;
   ~SdlRumble() override;
   SdlRumble(const SdlRumble&) = delete;
   SdlRumble& operator=(const SdlRumble&) = delete;
 
+  /// Starts SDL's haptic subsystem and takes the first device that can
+  /// rumble, if there is one. Once, on the thread that opened the window;
+  /// a later call does nothing.
+  void open();
   [[nodiscard]] bool available() const noexcept override { return haptic_ != nullptr; }
   void play(float strength, float seconds) override;
 
  private:
-  SdlRumble() = default;
   void* haptic_ = nullptr;  // SDL_Haptic
-  bool started_ = false;    // SDL's haptic subsystem, given back at the end
+  bool tried_ = false;
+  bool started_ = false;  // SDL's haptic subsystem, given back at the end
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +95,13 @@ int main(int argc, char** argv) {
       // game: the game's GL objects go while their context is still there.
       app::SdlHost host;
       app::GameApp game(options, nullptr, assets);
-      // SDL's subsystems start on this thread, one after another.
-      game.runtime().useRumble(app::SdlRumble::open());
+      // SDL's subsystems start on this thread, one after another: the
+      // vibration's once the first frame is on screen (the settings ask
+      // whether there is one when they open).
+      auto rumble = std::make_unique<app::SdlRumble>();
+      app::SdlRumble& vibration = *rumble;
+      game.runtime().useRumble(std::move(rumble));
+      host.afterFirstFrame([&vibration] { vibration.open(); });
       // The store, the sounds, the scene and the first frame's game logic
       // need no window: they are done while this thread opens one and readies
       // GL, and init waits for them.

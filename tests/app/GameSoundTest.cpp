@@ -9,12 +9,14 @@
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundSettings.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/Rumble.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ObjectPath.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/support/TempFolder.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
@@ -104,6 +106,52 @@ TEST_F(GameSound, TheMusicLoopsFromTheStartAndVolleysAndButtonsSound) {
   frames(120);
   EXPECT_GT(starts(game::sounds::kShot), 1) << "every volley is heard";
   EXPECT_EQ(device->soundOn(0), music.index);
+}
+
+/// A phone's vibration, found at once or only after the first frames (as the
+/// windowed game looks for it once its first frame is on screen).
+class FoundRumble final : public platform::Rumble {
+ public:
+  explicit FoundRumble(bool& found) : found_(found) {}
+  [[nodiscard]] bool available() const noexcept override { return found_; }
+
+ private:
+  bool& found_;
+};
+
+TEST_F(GameSound, AVibrationFoundAfterTheStartGetsItsSwitchWhenTheSettingsOpen) {
+  constexpr const char* kSwitch = "Canvas/SafeArea/Settings/SettingsPanel/Box/VibrationButton";
+  constexpr const char* kBox = "Canvas/SafeArea/Settings/SettingsPanel/Box";
+  // The box as it is laid out where the vibration is there from the start.
+  float boxWithSwitch = 0.0f;
+  bool found = false;
+  store_test::TempFolder folders[2];  // outlive the game, which TearDown may close
+  for (const bool foundAtStart : {true, false}) {
+    SCOPED_TRACE(foundAtStart ? "found at the start" : "found after the first frames");
+    app::Options options;
+    options.dataDir = folders[foundAtStart ? 1 : 0].path().string();
+    found = foundAtStart;
+    game = std::make_unique<app::GameApp>(options, nullptr, apptest::trackAssets());
+    game->runtime().useRumble(std::make_unique<FoundRumble>(found));
+    ASSERT_TRUE(game->init());
+    frames(2);
+    const auto* box = object(kBox).getComponent<platform::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    if (foundAtStart) {
+      boxWithSwitch = box->sizeDelta.y;
+    } else {
+      EXPECT_FALSE(object(kSwitch).activeSelf());
+      EXPECT_LT(box->sizeDelta.y, boxWithSwitch) << "no gap for a switch that is not there";
+      found = true;
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+      ASSERT_TRUE(press("GearButton"));
+      EXPECT_TRUE(object(kSwitch).activeInHierarchy());
+      EXPECT_EQ(box->sizeDelta.y, boxWithSwitch) << "opening " << opening;
+      ASSERT_TRUE(press("CloseButton"));
+    }
+    close();
+  }
 }
 
 TEST_F(GameSound, MutingInTheSettingsSilencesTheGameAndSurvivesARestart) {

@@ -46,14 +46,24 @@ void SettingsPanel::describe(platform::TypeBuilder<SettingsPanel>& type) {
 }
 
 void SettingsPanel::onFirstRun() {
+  fitVibration();
+  showSwitches();
+}
+
+void SettingsPanel::fitVibration() {
   const bool canVibrate = rumbleOf(scene()) != nullptr;
+  if (vibrationFitted_ && canVibrate == vibrationShown_) {
+    return;
+  }
   if (platform::Object* vibration = vibrationButton.get()) {
     vibration->setActive(canVibrate);
   }
-  if (platform::RectTransform* r = box.get(); r != nullptr && !canVibrate) {
-    r->sizeDelta.y -= rowHeight;  // no gap where the switch would be
+  // The box comes with the switch's row; no gap where the switch is not.
+  if (platform::RectTransform* r = box.get(); r != nullptr && canVibrate != vibrationShown_) {
+    r->sizeDelta.y += canVibrate ? rowHeight : -rowHeight;
   }
-  showSwitches();
+  vibrationShown_ = canVibrate;
+  vibrationFitted_ = true;
 }
 
 void SettingsPanel::onFrame() {
@@ -72,6 +82,7 @@ void SettingsPanel::onFrame() {
 
 void SettingsPanel::open() {
   if (platform::Object* shown = panel.get()) {
+    fitVibration();
     showSwitches();
     shown->setActive(true);
   }

@@ -10,7 +10,9 @@
 namespace game {
 
 /// The settings behind the gear on the start screen: sound, music and, where
-/// the platform can vibrate, vibration. Each switch is stored and flushed the
+/// the platform can vibrate, vibration (asked at the first frame and again
+/// whenever the panel opens: a phone's vibration may be found only once the
+/// first frame is on screen). Each switch is stored and flushed the
 /// moment it changes and takes effect at once. The gear shows while the start
 /// button does and the panel is closed; the panel lies over everything below
 /// it, so a press meant for a switch never starts the run.
@@ -49,6 +51,12 @@ class SettingsPanel final : public platform::Behaviour {
  private:
   void toggle(std::string_view key);
   void showSwitches();
+  /// Shows the vibration switch and its row in the box where the platform
+  /// can vibrate, and hides them where it cannot.
+  void fitVibration();
+
+  bool vibrationFitted_ = false;
+  bool vibrationShown_ = true;  // as the scene file lays the box out
 };
 
 }  // namespace game
