@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +22,16 @@
 #if !defined(__EMSCRIPTEN__)
 #include "app/SdlHost.h"
 #include "app/SdlRumble.h"
+#include "app/StartHeap.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #endif
 
 #if !defined(__EMSCRIPTEN__)
 namespace {
+
+/// More than the GL driver takes on the main thread before the first frame
+/// (about 11 MiB with the software rasteriser).
+constexpr std::size_t kStartHeapBytes = std::size_t{16} << 20;
 
 #if defined(__SANITIZE_ADDRESS__)
 /// The leak checker reads what is still held when the program ends.
@@ -91,6 +97,8 @@ int main(int argc, char** argv) {
       platform::report("this build has no window; play the web page ('make serve-web')");
       return 1;
 #else
+      // Readied first, while the rest of the start goes on.
+      app::StartHeap heap(kStartHeapBytes);
       // The host, and with it the window and its GL context, outlives the
       // game: the game's GL objects go while their context is still there.
       app::SdlHost host;
@@ -101,7 +109,10 @@ int main(int argc, char** argv) {
       auto rumble = std::make_unique<app::SdlRumble>();
       app::SdlRumble& vibration = *rumble;
       game.runtime().useRumble(std::move(rumble));
-      host.afterFirstFrame([&vibration] { vibration.open(); });
+      host.afterFirstFrame([&vibration, &heap] {
+        vibration.open();
+        heap.giveBackUnused();
+      });
       // The store, the sounds, the scene and the first frame's game logic
       // need no window: they are done while this thread opens one and readies
       // GL, and init waits for them.
