@@ -7,7 +7,7 @@
 //   node finish-page.mjs PAGE_DIR
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, writeFileSync, statSync } from 'node:fs';
-import { brotliCompressSync, constants } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, constants } from 'node:zlib';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -33,11 +33,17 @@ writeFileSync(join(pageDir, 'sw.js'), worker);
 for (const file of [...cached.filter((f) => f !== './' && !f.endsWith('.png')), 'sw.js']) {
   const path = join(pageDir, file);
   const packed = `${path}.br`;
-  if (existsSync(packed) && statSync(packed).mtimeMs >= statSync(path).mtimeMs) {
-    continue;
+  // A copy is kept when it holds the file as it is now, whatever the file
+  // times say (a copied folder, or a file written again within the clock's
+  // step, leaves an old copy looking new).
+  const bytes = readFileSync(path);
+  if (existsSync(packed)) {
+    try {
+      if (brotliDecompressSync(readFileSync(packed)).equals(bytes)) continue;
+    } catch (e) { /* damaged: written again */ }
   }
-  writeFileSync(packed, brotliCompressSync(readFileSync(path), {
-    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: statSync(path).size },
+  writeFileSync(packed, brotliCompressSync(bytes, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
   }));
 }
 console.log(`web page ${version}: ` +

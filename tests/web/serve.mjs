@@ -1,13 +1,13 @@
 // Serves the web page folder over HTTP, Brotli-compressed for browsers that
-// ask for it (the build's NAME.br copies, or compressed here once). `make serve-web` runs it on every address of the machine so a
-// phone on the same network can open the game; the checks import it and serve
-// on 127.0.0.1 only.
+// ask for it (the build's NAME.br copies, or compressed here once). `make
+// serve-web` runs it on every address of the machine so a phone on the same
+// network can open the game; the checks import it and serve on 127.0.0.1 only.
 //   node serve.mjs PAGE_DIR [--host ADDRESS] [--port N]
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { networkInterfaces } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { brotliCompressSync, constants } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, constants } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const types = {
@@ -25,7 +25,7 @@ const types = {
 /// Starts serving `root`; resolves to the server once it listens.
 export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
   const base = resolve(root);
-  const compressed = new Map();  // path -> { mtime, bytes }
+  const compressed = new Map();  // path -> { source, bytes }
   const server = createServer(async (request, response) => {
     try {
       const url = new URL(request.url, 'http://localhost');
@@ -46,12 +46,16 @@ export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
       if (/\bbr\b/.test(request.headers['accept-encoding'] || '') && type !== 'image/png') {
         let cached = compressed.get(path);
         if (!cached || !cached.source.equals(bytes)) {
+          // The build's copy beside the file, when it holds this very file:
+          // file times do not tell (a copied folder, or a file written again
+          // within the clock's step, leaves an old copy looking new).
           let packed = null;
           try {
-            if ((await stat(path + '.br')).mtimeMs >= (await stat(path)).mtimeMs) {
-              packed = await readFile(path + '.br');
-            }
-          } catch (e) { /* no copy beside it */ }
+            packed = await readFile(path + '.br');
+            if (!brotliDecompressSync(packed).equals(bytes)) packed = null;
+          } catch (e) {
+            packed = null;  // no copy beside it, or not Brotli
+          }
           cached = {
             source: bytes,
             bytes: packed || brotliCompressSync(bytes, {
