@@ -60,6 +60,10 @@ add_custom_command(OUTPUT ${sr_staged}
   COMMENT "Staging the page's assets")
 add_custom_target(web_assets DEPENDS ${sr_staged} ${sr_font})
 
+# compile-hints.js, put first in squadrun.js, holds the comment that asks the
+# browser to compile all of the script's functions while it downloads, on a
+# thread of its own, instead of each on the page's thread at its first call:
+# nearly all are called between the download and the first frame.
 add_executable(squadrun_page WebMain.cpp)
 target_link_libraries(squadrun_page PRIVATE sr_app sr_warnings)
 add_dependencies(squadrun_page web_assets)
@@ -67,12 +71,13 @@ set_target_properties(squadrun_page PROPERTIES
   OUTPUT_NAME squadrun
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${SR_WEB_PAGE_DIR}
-  LINK_DEPENDS "${sr_staged};${sr_font}")
+  LINK_DEPENDS "${sr_staged};${sr_font};${sr_page_src}/compile-hints.js")
 target_link_options(squadrun_page PRIVATE
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_squadrun_dump,_squadrun_element_rect,_squadrun_frames
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sINITIAL_MEMORY=33554432
+  "SHELL:--extern-pre-js ${sr_page_src}/compile-hints.js"
   "SHELL:--preload-file ${sr_stage}/assets@/assets"
   "SHELL:--preload-file ${sr_font}@/assets/fonts/DejaVuSans-Bold.ttf")
 
