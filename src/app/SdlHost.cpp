@@ -33,6 +33,11 @@ void updateScale(platform::gl::GlWindow& window, SdlEvents& events) {
 SdlHost::SdlHost() = default;
 SdlHost::~SdlHost() = default;
 
+void SdlHost::loadLibrary() {
+  std::string unused;
+  static_cast<void>(platform::sdl::open(unused));
+}
+
 bool SdlHost::open(int width, int height, std::string& error) {
   if (!platform::sdl::open(error)) {
     error = "cannot open a window: " + error;

@@ -25,6 +25,9 @@ class SdlHost {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
+  /// Loads SDL's library, once per process; `open` does if this was not
+  /// called, and says when it cannot.
+  static void loadLibrary();
   /// Opens the window; false with the reason in `error` when there is no
   /// display (SDL fell back to its offscreen driver without being asked
   /// to), no video driver at all, or no GL context.

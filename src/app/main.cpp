@@ -97,7 +97,12 @@ int main(int argc, char** argv) {
       platform::report("this build has no window; play the web page ('make serve-web')");
       return 1;
 #else
-      // Readied first, while the rest of the start goes on.
+      // The process loads one library at a time: SDL's, and the display and
+      // input libraries it pulls in, load before the threads below start
+      // loading theirs (the sound's), so that the window waits for none.
+      app::SdlHost::loadLibrary();
+      // Readied next, while the rest of the start goes on (before SDL's
+      // library it would slow its loading, which maps and writes pages too).
       app::StartHeap heap(kStartHeapBytes);
       // The host, and with it the window and its GL context, outlives the
       // game: the game's GL objects go while their context is still there.
