@@ -324,12 +324,13 @@ void Bot::steer(const platform::Scene& current, const platform::Screen& screen,
     }
     const auto bullets =
         static_cast<float>(std::max<std::size_t>(shooter->activePlayerTurrets.size(), 1));
-    if (shooter->canShoot && shooter->fireRate > 0.0f) {
+    // A rate of zero or less, which enough bought upgrades reach, fires a volley every frame.
+    const float interval = std::max(shooter->fireRate, current.clock().deltaTime());
+    if (shooter->canShoot && interval > 0.0f) {
       member.volleyDamage = bullets * static_cast<float>(shooter->damage);
-      member.volleyInterval = shooter->fireRate;
+      member.volleyInterval = interval;
       member.nextVolley = static_cast<float>(std::max(
-          shooter->lastFireTime + static_cast<double>(shooter->fireRate) - current.clock().time(),
-          0.0));
+          shooter->lastFireTime + static_cast<double>(interval) - current.clock().time(), 0.0));
     }
     members_.push_back(member);
   }
