@@ -8,6 +8,11 @@
 //   before GL. Its `vs_empty` is its time over BM_EmptyFrame's in the same run.
 // BM_EmptyFrame: the same for the camera and the sun alone: the floor under
 //   every frame.
+// BM_BusyFrame: BM_BuildFrame's moment with the game's colliders as well: the
+//   blocks and the floor solid, the bullets kinematic triggers, the members
+//   under one body, so that the frame loop's physics steps (0.02 s each, five
+//   in six frames of 1/60 s) find the bullets' contacts. Logic, physics and
+//   the draw list: the whole CPU frame before GL.
 // BM_BuildDrawList: the draw list alone.
 // BM_GlFrame: the same plus drawing it with the GL backend on SDL's offscreen
 //   driver, waiting until the frame is done (Mesa's software GL draws on the
@@ -23,6 +28,7 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/gl/GlRenderBackend.h"
@@ -38,6 +44,20 @@ constexpr int kHeight = 960;
 constexpr int kBullets = 300;
 constexpr int kBlocks = 300;
 constexpr int kMembers = 8;
+
+// Layers as the game keeps them apart: bullets meet blocks, not each other,
+// the squad or the floor.
+constexpr int kBulletLayer = 8;
+constexpr int kSquadLayer = 9;
+constexpr int kFloorLayer = 10;
+
+// The squad's body stays where it is, as the squad's own controller keeps it.
+class Hold final : public Behaviour {
+  SR_COMPONENT(Hold, Behaviour)
+
+ protected:
+  void onPhysicsStep() override { getComponent<Rigidbody>()->setVelocity(Vec3(0.0f)); }
+};
 
 class Flight final : public Behaviour {
   SR_COMPONENT(Flight, Behaviour)
@@ -60,7 +80,15 @@ struct BusyTrack {
   Scene scene;
   FrameLoop loop;
 
-  explicit BusyTrack(bool busy = true) {
+  enum class Kind { Empty, Busy, BusyWithColliders };
+
+  explicit BusyTrack(Kind kind = Kind::Busy) {
+    const bool busy = kind != Kind::Empty;
+    const bool colliders = kind == Kind::BusyWithColliders;
+    LayerTable& layers = scene.layers();
+    layers.setCollides(kBulletLayer, kBulletLayer, false);
+    layers.setCollides(kBulletLayer, kSquadLayer, false);
+    layers.setCollides(kBulletLayer, kFloorLayer, false);
     Scene::Batch load(scene);
     Object& eye = scene.createObject("Main Camera");
     eye.setTag("MainCamera");
@@ -79,6 +107,12 @@ struct BusyTrack {
     auto& ground = track.addComponent<MeshRenderer>();
     ground.mesh = builtinMesh("box");
     ground.setSharedMaterial(Material::make(Vec4(0.4f, 0.45f, 0.6f, 1.0f)));
+    if (colliders) {
+      Object& floor = scene.createObject("Floor");
+      floor.setLayer(kFloorLayer);
+      floor.transform().setPosition({0.0f, -0.5f, 40.0f});
+      floor.addComponent<BoxCollider>().setSize({10.0f, 1.0f, 120.0f});
+    }
 
     const std::shared_ptr<Material> colours[] = {
         Material::make({0.9f, 0.3f, 0.3f, 1.0f}), Material::make({0.2f, 0.8f, 0.9f, 1.0f}),
@@ -90,6 +124,9 @@ struct BusyTrack {
       auto& renderer = block.addComponent<MeshRenderer>();
       renderer.mesh = builtinMesh(i % 3 == 0 ? "box" : "hexPrism");
       renderer.setSharedMaterial(colours[i % 4]);
+      if (colliders) {
+        block.addComponent<BoxCollider>().setSize(Vec3(1.0f));
+      }
     }
     const auto bulletColour = Material::make({0.3f, 0.6f, 1.0f, 1.0f});
     for (int i = 0; i < kBullets; ++i) {
@@ -106,16 +143,35 @@ struct BusyTrack {
       trail.material = bulletColour->copy();
       trail.material->color.w = 0.75f;
       bullet.addComponent<Flight>().start = start;
+      if (colliders) {
+        bullet.setLayer(kBulletLayer);
+        auto& box = bullet.addComponent<BoxCollider>();
+        box.setSize(Vec3(1.0f));
+        box.setTrigger(true);
+        bullet.addComponent<Rigidbody>().setKinematic(true);
+      }
     }
     const auto memberColour = Material::make({0.95f, 0.5f, 0.2f, 1.0f});
+    Object* squad = nullptr;
+    if (colliders) {
+      squad = &scene.createObject("Squad");
+      squad->setLayer(kSquadLayer);
+      squad->transform().setPosition({0.0f, 0.5f, 0.0f});
+      squad->addComponent<Rigidbody>();
+      squad->addComponent<Hold>();
+    }
     for (int i = 0; i < kMembers; ++i) {
-      Object& member = scene.createObject("Member");
+      Object& member = scene.createObject("Member", squad);
       member.transform().setPosition(
           {static_cast<float>(i % 4) * 0.8f - 1.2f, 0.0f, static_cast<float>(i / 4) * -0.8f});
       auto& figure = member.addComponent<SkinnedMeshRenderer>();
       figure.mesh = builtinMesh("shooter");
       figure.setSharedMaterial(memberColour);
       member.addComponent<Animator>().state = "run";
+      if (colliders) {
+        member.setLayer(kSquadLayer);
+        member.addComponent<BoxCollider>().setSize({0.6f, 1.0f, 0.6f});
+      }
     }
   }
 
@@ -142,8 +198,8 @@ double cpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void runFrames(benchmark::State& state, bool busyTrack) {
-  BusyTrack track(busyTrack);
+void runFrames(benchmark::State& state, BusyTrack::Kind kind) {
+  BusyTrack track(kind);
   FrameBuilder builder;
   FrameData frame;
   track.warmUp(builder, frame);
@@ -154,24 +210,32 @@ void runFrames(benchmark::State& state, bool busyTrack) {
     benchmark::DoNotOptimize(frame.instances.data());
   }
   const double perFrame = (cpuSeconds() - start) / static_cast<double>(state.iterations());
-  if (!busyTrack) {
+  if (kind == BusyTrack::Kind::Empty) {
     emptyFrameSeconds = perFrame;
   } else if (emptyFrameSeconds > 0.0) {
     state.counters["vs_empty"] = perFrame / emptyFrameSeconds;
   }
   state.counters["cpu_ms"] = perFrame * 1e3;
+  if (const auto* world = track.scene.system<PhysicsWorld>()) {
+    state.counters["colliders"] = static_cast<double>(world->colliderCount());
+  }
   report(state, frame);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-  runFrames(state, false);
+  runFrames(state, BusyTrack::Kind::Empty);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildFrame(benchmark::State& state) {
-  runFrames(state, true);
+  runFrames(state, BusyTrack::Kind::Busy);
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyFrame(benchmark::State& state) {
+  runFrames(state, BusyTrack::Kind::BusyWithColliders);
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 
 // The draw list alone, of a frame that does not move: culling, grouping, ribbons.
 void BM_BuildDrawList(benchmark::State& state) {
