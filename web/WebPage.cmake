@@ -39,6 +39,22 @@ add_custom_command(OUTPUT ${sr_font}
   DEPENDS ${sr_font_source} ${sr_atlas_source}
   COMMENT "Cutting the label font to the game's characters")
 
+# The glyphs of the first screen, baked ahead by the page's own code under
+# node, so that the first frame bakes none (the rest are baked as text shows
+# them): the words, the money and gem counts with every digit, the level's
+# numbers, the settings gear and the steering hint's hand. A glyph left out
+# here is baked as the text shows it, as before.
+set(sr_first_glyphs "LEVEL START DRAG TO STEER $0123456789 ◆⚙☝")
+set(sr_baked_glyphs ${sr_stage}/font/first-glyphs.bin)
+add_executable(sr_bake_glyphs ${sr_page_src}/BakeGlyphs.cpp)
+target_link_libraries(sr_bake_glyphs PRIVATE sr_render sr_node_program sr_warnings)
+add_custom_command(OUTPUT ${sr_baked_glyphs}
+  COMMAND node --no-experimental-fetch $<TARGET_FILE:sr_bake_glyphs> ${sr_font}
+    "${sr_first_glyphs}" ${sr_baked_glyphs}
+  DEPENDS sr_bake_glyphs ${sr_font}
+  COMMENT "Baking the first screen's glyphs"
+  VERBATIM)
+
 # The assets the game scene needs (the showcase scene stays out), staged as the
 # page ships them (stage-assets.mjs: JSON and shaders without layout or
 # comments; a file no longer listed leaves the stage).
@@ -58,7 +74,7 @@ add_custom_command(OUTPUT ${sr_staged}
   COMMAND ${CMAKE_COMMAND} -E touch ${sr_staged}
   DEPENDS ${sr_asset_sources} ${sr_stage}/assets.txt ${sr_page_src}/stage-assets.mjs
   COMMENT "Staging the page's assets")
-add_custom_target(web_assets DEPENDS ${sr_staged} ${sr_font})
+add_custom_target(web_assets DEPENDS ${sr_staged} ${sr_font} ${sr_baked_glyphs})
 
 # compile-hints.js, put first in squadrun.js, holds the comment that asks the
 # browser to compile all of the script's functions while it downloads, on a
@@ -71,7 +87,7 @@ set_target_properties(squadrun_page PROPERTIES
   OUTPUT_NAME squadrun
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${SR_WEB_PAGE_DIR}
-  LINK_DEPENDS "${sr_staged};${sr_font};${sr_page_src}/compile-hints.js")
+  LINK_DEPENDS "${sr_staged};${sr_font};${sr_baked_glyphs};${sr_page_src}/compile-hints.js")
 target_link_options(squadrun_page PRIVATE
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_squadrun_dump,_squadrun_element_rect,_squadrun_frames
@@ -79,7 +95,8 @@ target_link_options(squadrun_page PRIVATE
   -sINITIAL_MEMORY=33554432
   "SHELL:--extern-pre-js ${sr_page_src}/compile-hints.js"
   "SHELL:--preload-file ${sr_stage}/assets@/assets"
-  "SHELL:--preload-file ${sr_font}@/assets/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${sr_font}@/assets/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${sr_baked_glyphs}@/assets/fonts/first-glyphs.bin")
 
 # The page's own files, then the list of files with their sizes and a version
 # that the loading bar and the offline cache read.

@@ -55,8 +55,10 @@ std::unique_ptr<platform::gl::GlRenderBackend> makeGlBackend(bool checkSetupLate
                                                              std::string& error) {
   platform::gl::GlRenderBackend::Settings settings;
   settings.shaderDir = std::string(kAssets) + "/shaders";
-  // The page keeps no atlas file: the first frame bakes only the glyphs it shows.
+  // The page keeps no atlas file: the glyphs are baked as text shows them, but
+  // for those of the first screen, which the page's build baked ahead.
   settings.bakeGlyphsOnUse = true;
+  settings.bakedGlyphsPath = std::string(kAssets) + "/fonts/first-glyphs.bin";
   settings.checkSetupLater = checkSetupLater;
   return platform::gl::GlRenderBackend::create(std::move(settings), error);
 }

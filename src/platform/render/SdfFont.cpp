@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <system_error>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -109,6 +111,9 @@ std::unique_ptr<SdfFont> SdfFont::bake(std::vector<unsigned char> file,
   font->pending_ = std::make_unique<Pending>();
   Pending& pending = *font->pending_;
   pending.file = std::move(file);
+  const sdf_cache::FontId id = sdf_cache::fontId(pending.file);
+  font->fontSize_ = id.size;
+  font->fontFingerprint_ = id.fingerprint;
   stbtt_fontinfo& info = pending.info;
   const unsigned char* data = pending.file.data();
   const int offset = stbtt_GetFontOffsetForIndex(data, 0);
@@ -293,6 +298,12 @@ void SdfFont::bakeGlyph(std::size_t index) const {
   sdf_field::render(outline, place.width, place.height, 128.0f, kDistanceScale,
                     atlas_.data() + static_cast<std::ptrdiff_t>(place.y) * atlasWidth_ + place.x,
                     static_cast<std::size_t>(atlasWidth_), pending.scratch);
+  markBaked(index);
+}
+
+void SdfFont::markBaked(std::size_t index) const {
+  Pending& pending = *pending_;
+  const Place& place = pending.places[index];
   if (changedEnd_ == changedFirst_) {
     changedFirst_ = place.y;
     changedEnd_ = place.y + place.height;
@@ -320,6 +331,115 @@ void SdfFont::bakeSome(std::size_t glyphs) {
       --glyphs;
     }
   }
+}
+
+namespace {
+
+void putWord(std::vector<unsigned char>& out, std::uint32_t word) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&word);
+  out.insert(out.end(), bytes, bytes + sizeof word);
+}
+
+bool takeWord(std::span<const unsigned char>& in, std::uint32_t& word) {
+  if (in.size() < sizeof word) {
+    return false;
+  }
+  std::memcpy(&word, in.data(), sizeof word);
+  in = in.subspan(sizeof word);
+  return true;
+}
+
+}  // namespace
+
+std::vector<unsigned char> SdfFont::bakedGlyphs() const {
+  if (fontSize_ == 0) {
+    return {};
+  }
+  std::vector<unsigned char> body;
+  std::uint32_t count = 0;
+  putWord(body, count);
+  for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+    if (!glyphs_[i].visible || (pending_ != nullptr && pending_->waiting[i])) {
+      continue;
+    }
+    putWord(body, static_cast<std::uint32_t>(i));
+    ++count;
+    // The glyph's texels, found from its quad's corners in the atlas.
+    const auto texel = [](float uv, int size) {
+      return static_cast<int>(std::lround(uv * static_cast<float>(size)));
+    };
+    const GlyphQuad& quad = glyphs_[i].quad;
+    const int x0 = texel(quad.uvMin.x, atlasWidth_);
+    const int x1 = texel(quad.uvMax.x, atlasWidth_);
+    const int y0 = texel(quad.uvMax.y, atlasHeight_);
+    const int y1 = texel(quad.uvMin.y, atlasHeight_);
+    for (int y = y0; y < y1; ++y) {
+      const std::uint8_t* row = atlas_.data() + static_cast<std::ptrdiff_t>(y) * atlasWidth_;
+      for (int x = x0; x < x1; ++x) {
+        const int above = y > y0 ? row[x - atlasWidth_] : 0;
+        body.push_back(static_cast<unsigned char>(row[x] - above));
+      }
+    }
+  }
+  std::memcpy(body.data(), &count, sizeof count);
+  return sdf_cache::withHeader(sdf_cache::kGlyphsMagic, {fontSize_, fontFingerprint_}, body);
+}
+
+bool SdfFont::addBakedGlyphs(std::span<const unsigned char> file) {
+  const sdf_cache::FontId id{fontSize_, fontFingerprint_};
+  std::span<const unsigned char> body = sdf_cache::checkedBody(file, sdf_cache::kGlyphsMagic, &id);
+  if (fontSize_ == 0 || body.empty()) {
+    return false;
+  }
+  if (pending_ == nullptr) {
+    return true;  // a sound file for this font, and every glyph is in already
+  }
+  // The whole file is checked before any glyph of it goes into the atlas.
+  struct Baked {
+    std::size_t index = 0;
+    std::span<const unsigned char> texels;
+  };
+  std::vector<Baked> baked;
+  std::uint32_t count = 0;
+  if (!takeWord(body, count) || count > glyphs_.size()) {
+    return false;
+  }
+  for (std::uint32_t n = 0; n < count; ++n) {
+    std::uint32_t index = 0;
+    if (!takeWord(body, index) || index >= glyphs_.size() || !glyphs_[index].visible) {
+      return false;
+    }
+    const Place& place = pending_->places[index];
+    const auto size =
+        static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height);
+    if (body.size() < size) {
+      return false;
+    }
+    baked.push_back({index, body.first(size)});
+    body = body.subspan(size);
+  }
+  if (!body.empty()) {
+    return false;
+  }
+  for (const Baked& glyph : baked) {
+    if (pending_ == nullptr || !pending_->waiting[glyph.index]) {
+      continue;
+    }
+    Pending& pending = *pending_;
+    const Place& place = pending.places[glyph.index];
+    const auto width = static_cast<std::size_t>(place.width);
+    for (int y = 0; y < place.height; ++y) {
+      std::uint8_t* row =
+          atlas_.data() + static_cast<std::ptrdiff_t>(place.y + y) * atlasWidth_ + place.x;
+      const unsigned char* change = glyph.texels.data() + static_cast<std::size_t>(y) * width;
+      for (std::size_t x = 0; x < width; ++x) {
+        row[x] = static_cast<std::uint8_t>(
+            change[x] + (y > 0 ? row[x - static_cast<std::size_t>(atlasWidth_)] : 0));
+      }
+    }
+    markBaked(glyph.index);
+  }
+  return true;
 }
 
 SdfFont::AtlasRows SdfFont::takeChangedRows() const noexcept {

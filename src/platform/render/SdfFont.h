@@ -96,6 +96,17 @@ class SdfFont {
   /// Atlas coordinates of texels that lie wholly inside: flat quads sample there.
   [[nodiscard]] Vec2 solidUv() const noexcept { return solidUv_; }
 
+  /// The glyphs baked so far, as a file that addBakedGlyphs takes into a font
+  /// baked on use from the same font file: the page's build bakes the glyphs
+  /// of the first screen once, so that no browser bakes them before the first
+  /// frame. Empty for a font read from an atlas file.
+  [[nodiscard]] std::vector<unsigned char> bakedGlyphs() const;
+  /// Copies the glyphs of a file from bakedGlyphs into the atlas, when the file
+  /// was written for this font file by this version of the baker: they wait no
+  /// longer, and takeChangedRows names their rows. False, the font as it was,
+  /// when the file does not check out.
+  bool addBakedGlyphs(std::span<const unsigned char> file);
+
   /// Whether every glyph's distance field is in the atlas.
   [[nodiscard]] bool fullyBaked() const noexcept { return pending_ == nullptr; }
   /// Bakes up to `glyphs` of the glyphs still waiting, in the atlas's order.
@@ -147,6 +158,8 @@ class SdfFont {
                                                      std::string& error, Bake when);
   // Computes glyph `index`'s distance field into its place, when it waits.
   void bakeGlyph(std::size_t index) const;
+  // Glyph `index`'s distance field is in its place: it waits no longer.
+  void markBaked(std::size_t index) const;
   void bakeRemaining() const;
   // The atlas file's body (all but its header), and back; null when the bytes
   // do not make a sound font.
@@ -169,6 +182,8 @@ class SdfFont {
   float ascent_ = 0.0f;
   float lineHeight_ = 1.0f;
   std::size_t fallback_ = 0;
+  std::uint64_t fontSize_ = 0;  ///< of the font file baked from; 0 for an atlas read back
+  std::uint64_t fontFingerprint_ = 0;
 };
 
 }  // namespace platform

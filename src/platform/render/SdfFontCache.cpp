@@ -51,14 +51,17 @@ bool readFontFile(const std::filesystem::path& path, std::vector<unsigned char>&
   return in.gcount() == wanted;
 }
 
+FontId fontId(std::span<const unsigned char> fontBytes) noexcept {
+  return {fontBytes.size(), fingerprint(fontBytes)};
+}
+
 }  // namespace sdf_cache
 
 namespace {
 
-constexpr char kMagic[8] = {'S', 'R', 'S', 'D', 'F', 'A', 'T', 'L'};
 constexpr std::uint32_t kByteOrder = 0x01020304;
 constexpr std::size_t kHeaderSize =
-    sizeof kMagic + 4 * sizeof(std::uint32_t) + 4 * sizeof(std::uint64_t);
+    sizeof sdf_cache::kAtlasMagic + 4 * sizeof(std::uint32_t) + 4 * sizeof(std::uint64_t);
 // Bounds a sound file keeps; anything beyond is damage.
 constexpr std::int32_t kLargestAtlas = 4096;
 constexpr std::uint32_t kMostGlyphs = 1024;
@@ -118,14 +121,33 @@ struct Header {
   std::uint64_t bodyFingerprint = 0;
 };
 
-// The body of a file whose header is sound and matches the font (when there
-// is one to match); empty otherwise.
+}  // namespace
+
+namespace sdf_cache {
+
+std::vector<unsigned char> withHeader(const char (&magic)[8], FontId font,
+                                      std::span<const unsigned char> body) {
+  Writer w;
+  w.bytes.reserve(kHeaderSize + body.size());
+  w.bytes.assign(std::begin(magic), std::end(magic));
+  w.put(kByteOrder);
+  w.put(kAtlasFileVersion);
+  w.put(static_cast<std::int32_t>(SdfFont::kSpread));
+  w.put(static_cast<std::int32_t>(SdfFont::kPixelHeight));
+  w.put(font.size);
+  w.put(font.fingerprint);
+  w.put(static_cast<std::uint64_t>(body.size()));
+  w.put(fingerprint(body));
+  w.put(body);
+  return std::move(w.bytes);
+}
+
 std::span<const unsigned char> checkedBody(std::span<const unsigned char> file,
-                                           const std::vector<unsigned char>* font) {
-  if (file.size() < kHeaderSize || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0) {
+                                           const char (&magic)[8], const FontId* font) {
+  if (file.size() < kHeaderSize || std::memcmp(file.data(), magic, sizeof magic) != 0) {
     return {};
   }
-  Reader reader(file.subspan(sizeof kMagic, kHeaderSize - sizeof kMagic));
+  Reader reader(file.subspan(sizeof magic, kHeaderSize - sizeof magic));
   Header h;
   if (!reader.get(h.byteOrder) || !reader.get(h.version) || !reader.get(h.spread) ||
       !reader.get(h.pixelHeight) || !reader.get(h.fontSize) || !reader.get(h.fontFingerprint) ||
@@ -133,15 +155,15 @@ std::span<const unsigned char> checkedBody(std::span<const unsigned char> file,
     return {};
   }
   const std::span<const unsigned char> body = file.subspan(kHeaderSize);
-  const bool sound = h.byteOrder == kByteOrder && h.version == sdf_cache::kAtlasFileVersion &&
+  const bool sound = h.byteOrder == kByteOrder && h.version == kAtlasFileVersion &&
                      h.spread == SdfFont::kSpread && h.pixelHeight == SdfFont::kPixelHeight &&
-                     h.bodySize == body.size() && h.bodyFingerprint == sdf_cache::fingerprint(body);
-  const bool sameFont = font == nullptr || (h.fontSize == font->size() &&
-                                            h.fontFingerprint == sdf_cache::fingerprint(*font));
+                     h.bodySize == body.size() && h.bodyFingerprint == fingerprint(body);
+  const bool sameFont =
+      font == nullptr || (h.fontSize == font->size && h.fontFingerprint == font->fingerprint);
   return sound && sameFont ? body : std::span<const unsigned char>{};
 }
 
-}  // namespace
+}  // namespace sdf_cache
 
 std::vector<unsigned char> SdfFont::serialize() const {
   bakeRemaining();
@@ -219,20 +241,9 @@ std::unique_ptr<SdfFont> SdfFont::deserialize(std::span<const unsigned char> bod
 bool SdfFont::saveAtlas(const std::filesystem::path& atlasFile,
                         std::span<const unsigned char> fontBytes, std::string& error) const {
   const std::vector<unsigned char> body = serialize();
-  Writer w;
-  w.bytes.reserve(kHeaderSize + body.size());
-  w.bytes.assign(std::begin(kMagic), std::end(kMagic));
-  w.put(kByteOrder);
-  w.put(sdf_cache::kAtlasFileVersion);
-  w.put(static_cast<std::int32_t>(kSpread));
-  w.put(static_cast<std::int32_t>(kPixelHeight));
-  w.put(static_cast<std::uint64_t>(fontBytes.size()));
-  w.put(sdf_cache::fingerprint(fontBytes));
-  w.put(static_cast<std::uint64_t>(body.size()));
-  w.put(sdf_cache::fingerprint(body));
-  w.put(std::span<const unsigned char>(body));
-
-  if (!replaceFile(atlasFile, {w.bytes})) {
+  const std::vector<unsigned char> file =
+      sdf_cache::withHeader(sdf_cache::kAtlasMagic, sdf_cache::fontId(fontBytes), body);
+  if (!replaceFile(atlasFile, {file})) {
     error = "cannot write the font atlas " + atlasFile.string();
     return false;
   }
@@ -246,7 +257,9 @@ std::unique_ptr<SdfFont> SdfFont::loadCached(const std::filesystem::path& fontPa
   const bool haveFont = !fontPath.empty() && sdf_cache::readFontFile(fontPath, font);
   std::vector<unsigned char> file;
   if (!atlasFile.empty() && sdf_cache::readFontFile(atlasFile, file)) {
-    const std::span<const unsigned char> body = checkedBody(file, haveFont ? &font : nullptr);
+    const sdf_cache::FontId id = sdf_cache::fontId(font);
+    const std::span<const unsigned char> body =
+        sdf_cache::checkedBody(file, sdf_cache::kAtlasMagic, haveFont ? &id : nullptr);
     if (!body.empty()) {
       if (std::unique_ptr<SdfFont> read = deserialize(body)) {
         if (use != nullptr) {

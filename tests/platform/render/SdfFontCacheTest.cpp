@@ -153,4 +153,95 @@ TEST_F(SdfFontCache, AnAtlasThatCannotBeWrittenStillGivesTheFont) {
   EXPECT_TRUE(font->hasGlyph('A'));
 }
 
+// The glyphs a build bakes ahead for the first screen (SdfFont::bakedGlyphs).
+class BakedGlyphs : public SdfFontCache {
+ protected:
+  std::unique_ptr<SdfFont> onUse() const {
+    std::string error;
+    auto font = SdfFont::load(bold_, error, SdfFont::Bake::OnUse);
+    EXPECT_NE(font, nullptr) << error;
+    return font;
+  }
+  // Whether showing `text` had to bake anything.
+  static bool bakesToShow(const SdfFont& font, const char* text) {
+    static_cast<void>(font.takeChangedRows());
+    std::vector<GlyphQuad> quads;
+    font.layout(text, Text::Align::Left, quads);
+    return font.takeChangedRows().count > 0;
+  }
+  static constexpr const char* kFirstScreen = "LEVEL 1 2 $0 \xe2\x97\x86";  // ◆
+};
+
+TEST_F(BakedGlyphs, GlyphsBakedAheadAreTheOnesTextWouldBakeAndTheAtlasEndsTheSame) {
+  const auto ahead = onUse();
+  ASSERT_NE(ahead, nullptr);
+  ASSERT_TRUE(bakesToShow(*ahead, kFirstScreen));
+  const std::vector<unsigned char> file = ahead->bakedGlyphs();
+
+  const auto page = onUse();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->addBakedGlyphs(file));
+  EXPECT_GT(page->takeChangedRows().count, 0) << "a texture made before learns of the glyphs";
+  EXPECT_TRUE(page->atlas() == ahead->atlas()) << "texel for texel the glyphs baked ahead";
+  EXPECT_FALSE(bakesToShow(*page, kFirstScreen)) << "the first screen bakes nothing";
+  EXPECT_TRUE(bakesToShow(*page, "W")) << "other glyphs still wait";
+  EXPECT_FALSE(page->fullyBaked());
+
+  // Every glyph baked ahead: nothing waits, and the atlas is the one baked at start.
+  std::string error;
+  const auto whole = SdfFont::load(bold_, error);
+  ASSERT_NE(whole, nullptr) << error;
+  EXPECT_TRUE(page->addBakedGlyphs(whole->bakedGlyphs()));
+  EXPECT_TRUE(page->fullyBaked());
+  expectSame(*page, *whole);
+  EXPECT_TRUE(page->addBakedGlyphs(file)) << "a sound file for a font with nothing left to bake";
+
+  ASSERT_NE(SdfFont::loadCached(bold_, atlas_, error), nullptr) << error;
+  const auto read = SdfFont::loadCached({}, atlas_, error);
+  ASSERT_NE(read, nullptr) << error;
+  EXPECT_TRUE(read->bakedGlyphs().empty()) << "an atlas read back names no font file";
+}
+
+TEST_F(BakedGlyphs, AFileForAnotherFontOrVersionOrADamagedOneIsPassedOver) {
+  const auto ahead = onUse();
+  ASSERT_NE(ahead, nullptr);
+  ASSERT_TRUE(bakesToShow(*ahead, kFirstScreen));
+  const std::vector<unsigned char> sound = ahead->bakedGlyphs();
+  std::string error;
+  const auto regular = SdfFont::load(regular_, error, SdfFont::Bake::OnUse);
+  ASSERT_NE(regular, nullptr) << error;
+  ASSERT_TRUE(bakesToShow(*regular, kFirstScreen));
+  ASSERT_NE(SdfFont::loadCached(bold_, atlas_, error), nullptr) << error;
+  const std::vector<char> atlasFile = bytesOf(atlas_);
+
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> file;
+  };
+  std::vector<Case> cases = {
+      {"another font's", regular->bakedGlyphs()},
+      {"an atlas file", {atlasFile.begin(), atlasFile.end()}},
+      {"empty", {}},
+  };
+  const auto spoilt = [&](const char* name, auto spoil) {
+    Case c{name, sound};
+    spoil(c.file);
+    cases.push_back(std::move(c));
+  };
+  spoilt("a texel changed", [](auto& f) { f[f.size() - 300] ^= 0x04; });
+  spoilt("cut short", [](auto& f) { f.resize(f.size() - 100); });
+  spoilt("cut inside the header", [](auto& f) { f.resize(30); });
+  spoilt("another version", [](auto& f) { f[12] = static_cast<unsigned char>(f[12] + 1); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto page = onUse();
+    ASSERT_NE(page, nullptr);
+    const std::vector<std::uint8_t> before = page->atlas();
+    EXPECT_FALSE(page->addBakedGlyphs(c.file));
+    EXPECT_EQ(page->takeChangedRows().count, 0);
+    EXPECT_TRUE(page->atlas() == before) << "nothing of the file goes in";
+    EXPECT_TRUE(bakesToShow(*page, kFirstScreen)) << "the glyphs still wait to be baked";
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/SdfFont.h"
+#include "platform/render/SdfFontCache.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/GlTextPass.h"
@@ -307,8 +308,17 @@ std::unique_ptr<SdfFont> GlRenderBackend::loadFont(const Settings& settings, std
       return nullptr;
     }
   }
-  return settings.bakeGlyphsOnUse ? SdfFont::load(fontPath, error, SdfFont::Bake::OnUse)
-                                  : SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
+  if (!settings.bakeGlyphsOnUse) {
+    return SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
+  }
+  std::unique_ptr<SdfFont> font = SdfFont::load(fontPath, error, SdfFont::Bake::OnUse);
+  std::vector<unsigned char> baked;
+  if (font != nullptr && !settings.bakedGlyphsPath.empty() &&
+      sdf_cache::readFontFile(settings.bakedGlyphsPath, baked) && font->addBakedGlyphs(baked)) {
+    // The atlas's texture is made from atlas() as it is now: nothing to send again.
+    static_cast<void>(font->takeChangedRows());
+  }
+  return font;
 }
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Settings settings, std::string& error) {

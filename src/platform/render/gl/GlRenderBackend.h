@@ -42,6 +42,10 @@ class GlRenderBackend final : public RenderBackend {
     /// the first frame; no atlas file is read or written. For a quick start
     /// where no atlas is kept (a browser).
     bool bakeGlyphsOnUse = false;
+    /// With bakeGlyphsOnUse: a file of glyphs baked ahead for this font
+    /// (SdfFont::bakedGlyphs), taken in at load so that text bakes none of
+    /// them; a missing file or one that does not match the font is passed over.
+    std::string bakedGlyphsPath{};
     /// Where linked shader programs are kept between starts (buildProgram);
     /// empty: linked from source at every start.
     std::string programCacheFolder{};
