@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/CommandLine.h"
@@ -334,6 +335,73 @@ TEST_F(GameSound, TheStartScreenAndPanelsLeaveTheSquadFreeAndTheirButtonsLarge) 
       auto store = platform::SqliteSettingsStore::open(data.path());
       store->setInt("level", 1);
       store->flush();
+    }
+  }
+}
+
+/// Every button the player can see takes a tap anywhere on its face: none
+/// shows, whole or in part, under something that takes the tap instead (the
+/// settings' dimmed backdrop, another panel), with the settings closed and
+/// open, on the start screen and beside the shop, at both phone shapes.
+TEST_F(GameSound, EveryButtonOnScreenTakesATapAcrossItsWholeFace) {
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+    for (const int level : {1, 2}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", level " +
+                   std::to_string(level));
+      close();
+      {
+        auto store = platform::SqliteSettingsStore::open(data.path());
+        store->setInt("level", level);
+        store->flush();
+      }
+      open(width, height);
+      auto checkButtons = [&](const char* moment) {
+        SCOPED_TRACE(moment);
+        const platform::Screen& screen = game->runtime().input().screen();
+        platform::UiLayout layout;
+        layout.build(game->scene(), screen);
+        int seen = 0;
+        for (platform::Button* button : platform::UiSystem::of(game->scene()).buttons()) {
+          const platform::UiElement* element = layout.find(button->object());
+          ASSERT_NE(element, nullptr) << button->object().name();
+          const platform::UiRect r = platform::UiLayout::screenRect(*element);
+          // A grid over the face, a pixel in from its edges and cut to the screen.
+          const float left = std::max(r.min.x + 1.0f, 0.0f);
+          const float right = std::min(r.max.x - 1.0f, static_cast<float>(screen.width));
+          const float bottom = std::max(r.min.y + 1.0f, 0.0f);
+          const float top = std::min(r.max.y - 1.0f, static_cast<float>(screen.height));
+          if (left >= right || bottom >= top) {
+            continue;  // off the screen
+          }
+          ++seen;
+          int missed = 0;
+          platform::Vec2 firstMiss{0.0f};
+          for (int i = 0; i <= 8; ++i) {
+            for (int j = 0; j <= 8; ++j) {
+              const platform::Vec2 at{left + (right - left) * static_cast<float>(i) / 8.0f,
+                                      bottom + (top - bottom) * static_cast<float>(j) / 8.0f};
+              if (layout.buttonAt(at) != button && missed++ == 0) {
+                firstMiss = at;
+              }
+            }
+          }
+          EXPECT_EQ(missed, 0) << button->object().name() << " misses taps, the first at "
+                               << firstMiss.x << ", " << firstMiss.y;
+        }
+        EXPECT_GT(seen, 0);
+      };
+      checkButtons("the start screen");
+      ASSERT_TRUE(press("GearButton"));
+      checkButtons("the settings open");
+      ASSERT_TRUE(press("CloseButton"));
+      EXPECT_TRUE(object("Canvas/SafeArea/StartButton").activeInHierarchy())
+          << "the start button is back when the settings close";
+      EXPECT_TRUE(object("Canvas/SafeArea/Settings/GearButton").activeInHierarchy());
+      EXPECT_EQ(object("Canvas/SafeArea/ShopCards").activeInHierarchy(), level > 1)
+          << "the shop's cards are back where there is a shop";
+      checkButtons("the settings closed again");
+      ASSERT_TRUE(press("StartButton")) << "and it starts the run";
+      EXPECT_FALSE(object("Canvas/SafeArea/StartButton").activeInHierarchy());
     }
   }
 }

@@ -32,6 +32,7 @@ void SettingsPanel::describe(platform::TypeBuilder<SettingsPanel>& type) {
   type.field("gearButton", &SettingsPanel::gearButton).markRequired();
   type.field("startButton", &SettingsPanel::startButton).markRequired();
   type.field("panel", &SettingsPanel::panel).markRequired();
+  type.field("hiddenWhileOpen", &SettingsPanel::hiddenWhileOpen);
   type.field("soundText", &SettingsPanel::soundText).markRequired();
   type.field("musicText", &SettingsPanel::musicText).markRequired();
   type.field("vibrationText", &SettingsPanel::vibrationText).markRequired();
@@ -85,6 +86,12 @@ void SettingsPanel::open() {
     fitVibration();
     showSwitches();
     shown->setActive(true);
+    for (const platform::Ref<platform::Object>& ref : hiddenWhileOpen) {
+      if (platform::Object* object = ref.get(); object != nullptr && object->activeSelf()) {
+        object->setActive(false);
+        hidden_.push_back(ref);
+      }
+    }
   }
 }
 
@@ -92,6 +99,12 @@ void SettingsPanel::close() {
   if (platform::Object* shown = panel.get()) {
     shown->setActive(false);
   }
+  for (const platform::Ref<platform::Object>& ref : hidden_) {
+    if (platform::Object* object = ref.get()) {
+      object->setActive(true);
+    }
+  }
+  hidden_.clear();
 }
 
 void SettingsPanel::toggle(std::string_view key) {

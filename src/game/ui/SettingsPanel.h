@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -15,7 +16,10 @@ namespace game {
 /// first frame is on screen). Each switch is stored and flushed the
 /// moment it changes and takes effect at once. The gear shows while the start
 /// button does and the panel is closed; the panel lies over everything below
-/// it, so a press meant for a switch never starts the run.
+/// it, so a press meant for a switch never starts the run. The start screen's
+/// other controls (the start button, the shop's cards) leave the screen while
+/// the panel is open, so that none shows dimmed beside the box where a tap
+/// cannot reach it, and come back whole when it closes.
 class SettingsPanel final : public platform::Behaviour {
   SR_COMPONENT(SettingsPanel, platform::Behaviour)
 
@@ -25,6 +29,9 @@ class SettingsPanel final : public platform::Behaviour {
   platform::Ref<platform::Object> startButton;
   /// The panel itself, inactive until the gear is pressed.
   platform::Ref<platform::Object> panel;
+  /// What the panel hides while it is open: those showing at its opening
+  /// show again at its closing.
+  std::vector<platform::Ref<platform::Object>> hiddenWhileOpen;
   platform::Ref<platform::Text> soundText;
   platform::Ref<platform::Text> musicText;
   platform::Ref<platform::Text> vibrationText;
@@ -55,6 +62,7 @@ class SettingsPanel final : public platform::Behaviour {
   /// can vibrate, and hides them where it cannot.
   void fitVibration();
 
+  std::vector<platform::Ref<platform::Object>> hidden_;  ///< by the opening, for the closing
   bool vibrationFitted_ = false;
   bool vibrationShown_ = true;  // as the scene file lays the box out
 };
