@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -14,7 +16,9 @@
 #include "game/flow/DataManager.h"
 #include "game/targets/HexBlock.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -150,6 +154,120 @@ TEST(BonusRun, ARunnerInALaneBreaksOnlyTheCardsOfItsLetterAndFallsToItsRingPastT
                                       "ringCracked 0", "ringCracked 1", "ringConfetti 2", "landed",
                                       "levelDone", "ringFallDone", "winPanelShown"}))
       << "the runner in the lane reaches the platform end and falls to the ring of its letter";
+}
+
+/// Whether the segment from `from` to `to` passes through a block's box (its
+/// mesh's, the unit box in the block's own space; `toBlock` takes the world
+/// there) before it ends.
+bool crossesBlock(const platform::Mat4& toBlock, const platform::Vec3& from,
+                  const platform::Vec3& to) {
+  const platform::Vec3 a(toBlock * platform::Vec4(from, 1.0f));
+  const platform::Vec3 b(toBlock * platform::Vec4(to, 1.0f));
+  float enter = 0.0f;
+  float leave = 1.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float d = b[axis] - a[axis];
+    if (std::abs(d) < 1e-6f) {
+      if (std::abs(a[axis]) > 0.5f) {
+        return false;
+      }
+      continue;
+    }
+    float t0 = (-0.5f - a[axis]) / d;
+    float t1 = (0.5f - a[axis]) / d;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+    }
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+  }
+  return enter < leave;
+}
+
+/// The bonus rows stand two units apart, so that a row's blocks stand in
+/// front of the next row's as the camera sees them. Every number of every row
+/// is in full sight as the squad runs in, from the start of the run until its
+/// first runner meets the first row, at the game's frame time: no block,
+/// swelling under the bullets or at rest, covers any part of any of them.
+TEST(BonusRun, EveryRowsNumbersStayInSightOverTheBlocksInFrontAsTheSquadRunsIn) {
+  apptest::BrokenAssets assets;
+  assets.write("resources/Levels/Level1.json", R"({"objects": [{"name": "Level1", "children": [
+    {"prefab": "Track/Track", "name": "Track",
+     "overrides": [{"component": "Track", "fields": {"length": 30}}]}]}]})");
+  apptest::HeadlessRun run{{{"level", 1}}};
+  std::ofstream(run.data.path() / "start.txt") << "0.5 press StartButton\n";
+  run.assets = assets.root.path();
+  run.options.scriptPath = (run.data.path() / "start.txt").string();
+  run.remake();
+  ASSERT_TRUE(run.game->init());
+  for (int i = 0; i < 36; ++i) {
+    run.game->frame(apptest::kFrame);  // the start pressed at 0.5 s
+  }
+  platform::Scene& scene = run.game->scene();
+  // The rows' blocks and their numbers, found again each frame: a block the
+  // bullets break is gone.
+  std::vector<const platform::Object*> blocks;
+  std::vector<const platform::Text*> labels;
+  float firstRow = std::numeric_limits<float>::infinity();
+  const auto findRows = [&] {
+    blocks.clear();
+    labels.clear();
+    for (const platform::Object* root : scene.roots()) {
+      if (root->name() != "BonusRow") {
+        continue;
+      }
+      firstRow = std::min(firstRow, root->transform().position().z);
+      std::vector<game::HexBlock*> found;
+      root->getComponentsInChildren(found);
+      for (const game::HexBlock* block : found) {
+        blocks.push_back(&block->object());
+        labels.push_back(block->vText.get());
+      }
+    }
+  };
+  findRows();
+  ASSERT_EQ(blocks.size(), 15u) << "five rows of three on level 1";
+  const platform::Object* squad = scene.find("Player");
+  ASSERT_NE(squad, nullptr);
+  int moments = 0;
+  // The lead runner's front stands about half a unit ahead of the squad.
+  while (squad->transform().position().z < firstRow - 0.9f - 0.5f) {
+    run.game->frame(apptest::kFrame);
+    ASSERT_EQ(run.game->failure(), "");
+    ++moments;
+    findRows();
+    const platform::Camera* camera = platform::Camera::main(scene);
+    ASSERT_NE(camera, nullptr);
+    const platform::Vec3 eye = camera->transform().position();
+    std::vector<platform::Mat4> toBlocks;
+    for (const platform::Object* block : blocks) {
+      toBlocks.push_back(glm::inverse(block->transform().worldMatrix()));
+    }
+    for (const platform::Text* label : labels) {
+      ASSERT_NE(label, nullptr);
+      ASSERT_FALSE(label->text.empty());
+      // The text's box: a line high, about 0.7 of a line a digit wide.
+      const float halfWidth = 0.35f * static_cast<float>(label->text.size()) * label->fontSize;
+      const float halfHeight = 0.5f * label->fontSize;
+      for (const float u : {-1.0f, 0.0f, 1.0f}) {
+        for (const float v : {-1.0f, 0.0f, 1.0f}) {
+          const platform::Vec3 point =
+              label->transform().transformPoint({u * halfWidth, v * halfHeight, 0.0f});
+          for (std::size_t b = 0; b < blocks.size(); ++b) {
+            const platform::Object* block = blocks[b];
+            if (crossesBlock(toBlocks[b], eye, point)) {
+              FAIL() << block->parent()->parent()->transform().position().z << "'s "
+                     << block->parent()->name() << " covers the " << label->text << " of "
+                     << label->object().parent()->parent()->parent()->transform().position().z
+                     << "'s " << label->object().parent()->parent()->name() << " at (" << u << ", "
+                     << v << ") with the squad at " << squad->transform().position().z;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(moments, 200) << "the squad runs the track to the rows";
 }
 
 }  // namespace
