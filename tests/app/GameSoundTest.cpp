@@ -121,8 +121,8 @@ class FoundRumble final : public platform::Rumble {
 };
 
 TEST_F(GameSound, AVibrationFoundAfterTheStartGetsItsSwitchWhenTheSettingsOpen) {
-  constexpr const char* kSwitch = "Canvas/SafeArea/Settings/SettingsPanel/Box/VibrationButton";
-  constexpr const char* kBox = "Canvas/SafeArea/Settings/SettingsPanel/Box";
+  constexpr const char* kSwitch = "Canvas/SettingsPanel/SafeArea/Box/VibrationButton";
+  constexpr const char* kBox = "Canvas/SettingsPanel/SafeArea/Box";
   // The box as it is laid out where the vibration is there from the start.
   float boxWithSwitch = 0.0f;
   bool found = false;
@@ -157,21 +157,18 @@ TEST_F(GameSound, AVibrationFoundAfterTheStartGetsItsSwitchWhenTheSettingsOpen) 
 
 TEST_F(GameSound, MutingInTheSettingsSilencesTheGameAndSurvivesARestart) {
   open();
-  EXPECT_FALSE(object("Canvas/SafeArea/Settings/SettingsPanel").activeSelf());
+  EXPECT_FALSE(object("Canvas/SettingsPanel").activeSelf());
   ASSERT_TRUE(press("GearButton"));
-  EXPECT_TRUE(object("Canvas/SafeArea/Settings/SettingsPanel").activeInHierarchy());
+  EXPECT_TRUE(object("Canvas/SettingsPanel").activeInHierarchy());
   EXPECT_FALSE(object("Canvas/SafeArea/Settings/GearButton").activeSelf());
-  EXPECT_EQ(label("Canvas/SafeArea/Settings/SettingsPanel/Box/SoundButton/Label"),
-            "SOUND  \u2714 ON");
-  EXPECT_FALSE(object("Canvas/SafeArea/Settings/SettingsPanel/Box/VibrationButton").activeSelf())
+  EXPECT_EQ(label("Canvas/SettingsPanel/SafeArea/Box/SoundButton/Label"), "SOUND  \u2714 ON");
+  EXPECT_FALSE(object("Canvas/SettingsPanel/SafeArea/Box/VibrationButton").activeSelf())
       << "no vibration headless";
 
   ASSERT_TRUE(press("SoundButton"));
   ASSERT_TRUE(press("MusicButton"));
-  EXPECT_EQ(label("Canvas/SafeArea/Settings/SettingsPanel/Box/SoundButton/Label"),
-            "SOUND  \u2718 OFF");
-  EXPECT_EQ(label("Canvas/SafeArea/Settings/SettingsPanel/Box/MusicButton/Label"),
-            "MUSIC  \u2718 OFF");
+  EXPECT_EQ(label("Canvas/SettingsPanel/SafeArea/Box/SoundButton/Label"), "SOUND  \u2718 OFF");
+  EXPECT_EQ(label("Canvas/SettingsPanel/SafeArea/Box/MusicButton/Label"), "MUSIC  \u2718 OFF");
   EXPECT_EQ(device->soundOn(0), -1) << "the music stops at once";
   {
     // What a restart finds even if the app dies right now.
@@ -180,7 +177,7 @@ TEST_F(GameSound, MutingInTheSettingsSilencesTheGameAndSurvivesARestart) {
     EXPECT_EQ(reopened->getInt(game::settings::kMusic, -1), 0);
   }
   ASSERT_TRUE(press("CloseButton"));
-  EXPECT_FALSE(object("Canvas/SafeArea/Settings/SettingsPanel").activeSelf());
+  EXPECT_FALSE(object("Canvas/SettingsPanel").activeSelf());
   EXPECT_TRUE(object("Canvas/SafeArea/Settings/GearButton").activeSelf());
 
   open();
@@ -404,6 +401,42 @@ TEST_F(GameSound, EveryButtonOnScreenTakesATapAcrossItsWholeFace) {
       EXPECT_FALSE(object("Canvas/SafeArea/StartButton").activeInHierarchy());
     }
   }
+}
+
+/// On a phone with a notch and a home bar the settings' backdrop dims the
+/// whole screen, the margins too, while their box and its switches stay
+/// inside the safe area.
+TEST_F(GameSound, TheSettingsDimTheWholeScreenAndKeepTheirBoxInTheSafeArea) {
+  open(540, 1170);
+  platform::Screen& screen = game->runtime().input().screen();
+  screen.safeInsets = {0.0f, 47.0f, 0.0f, 65.0f};
+  frames(1);
+  ASSERT_TRUE(press("GearButton"));
+  platform::UiLayout layout;
+  layout.build(game->scene(), screen);
+  auto rectOf = [&](const char* path) {
+    const platform::UiElement* element = layout.find(object(path));
+    EXPECT_NE(element, nullptr) << path;
+    return element != nullptr ? platform::UiLayout::screenRect(*element) : platform::UiRect{};
+  };
+  const platform::UiRect backdrop = rectOf("Canvas/SettingsPanel");
+  EXPECT_NEAR(backdrop.min.x, 0.0f, 0.5f);
+  EXPECT_NEAR(backdrop.min.y, 0.0f, 0.5f);
+  EXPECT_NEAR(backdrop.max.x, static_cast<float>(screen.width), 0.5f);
+  EXPECT_NEAR(backdrop.max.y, static_cast<float>(screen.height), 0.5f);
+  for (const char* path :
+       {"Canvas/SettingsPanel/SafeArea/Box", "Canvas/SettingsPanel/SafeArea/Box/SoundButton",
+        "Canvas/SettingsPanel/SafeArea/Box/CloseButton"}) {
+    const platform::UiRect r = rectOf(path);
+    EXPECT_GE(r.min.x, screen.safeInsets.x) << path;
+    EXPECT_GE(r.min.y, screen.safeInsets.y) << path;
+    EXPECT_LE(r.max.x, static_cast<float>(screen.width) - screen.safeInsets.z) << path;
+    EXPECT_LE(r.max.y, static_cast<float>(screen.height) - screen.safeInsets.w) << path;
+  }
+  // A tap in the notch's margin is the backdrop's: it starts nothing.
+  EXPECT_EQ(layout.buttonAt({500.0f, 1150.0f}), nullptr);
+  ASSERT_TRUE(press("CloseButton"));
+  EXPECT_FALSE(object("Canvas/SettingsPanel").activeSelf());
 }
 
 }  // namespace
