@@ -75,12 +75,15 @@ TemplateLoad Resources::load(std::string_view path) {
                 " deep");
   }
   const std::filesystem::path file = fileOf(path);
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    return fail("there is no template \"" + std::string(path) + "\": no file " + file.string());
-  }
   std::string text;
-  if (!readTextFile(file, fileName, text, result.report)) {
+  LoadReport read;
+  if (!readTextFile(file, fileName, text, read)) {
+    // Asked only when the read fails: a start reads dozens of templates.
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+      return fail("there is no template \"" + std::string(path) + "\": no file " + file.string());
+    }
+    result.report = std::move(read);
     return result;
   }
   auto scene = std::make_unique<Scene>(Scene::Mode::Templates);
