@@ -1,6 +1,7 @@
 // Bakes the label font's glyphs of some text ahead, for the page to take in at
-// load (SdfFont::addBakedGlyphs): the glyphs of the first screen, which the
-// player's browser would otherwise bake before it can show the first frame.
+// load (SdfFont::load): the glyphs of the first screen, which the player's
+// browser would otherwise bake before it can show the first frame, and the
+// kerning, which it would otherwise look up pair by pair.
 // Built to WebAssembly and run under node while the page is built, so that the
 // distance fields are computed by the very code the page runs.
 //   bake-glyphs FONT TEXT OUT

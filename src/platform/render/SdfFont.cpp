@@ -95,18 +95,18 @@ std::string SdfFont::missingLabelFontMessage(const std::filesystem::path& fontsD
 }
 
 std::unique_ptr<SdfFont> SdfFont::load(const std::filesystem::path& path, std::string& error,
-                                       Bake bake) {
+                                       Bake bake, std::span<const unsigned char> bakedAhead) {
   std::vector<unsigned char> file;
   if (!sdf_cache::readFontFile(path, file)) {
     error = "cannot read the label font " + path.string();
     return nullptr;
   }
-  return SdfFont::bake(std::move(file), path, error, bake);
+  return SdfFont::bake(std::move(file), path, error, bake, bakedAhead);
 }
 
 std::unique_ptr<SdfFont> SdfFont::bake(std::vector<unsigned char> file,
                                        const std::filesystem::path& path, std::string& error,
-                                       Bake when) {
+                                       Bake when, std::span<const unsigned char> bakedAhead) {
   std::unique_ptr<SdfFont> font(new SdfFont());
   font->pending_ = std::make_unique<Pending>();
   Pending& pending = *font->pending_;
@@ -228,7 +228,18 @@ std::unique_ptr<SdfFont> SdfFont::bake(std::vector<unsigned char> file,
 
   const std::size_t n = font->glyphs_.size();
   font->kerning_.assign(n * n, 0.0f);
-  if (info.kern != 0 || info.gpos != 0) {
+  font->fallback_ = font->glyphIndex('?');
+  pending.waiting.assign(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (places[i].width > 0) {
+      pending.waiting[i] = true;
+      ++pending.left;
+    }
+  }
+  // Glyphs baked ahead bring the kerning with them; else each pair is looked up.
+  const bool tookAhead =
+      when == Bake::OnUse && !bakedAhead.empty() && font->takeBakedAhead(bakedAhead);
+  if (!tookAhead && (info.kern != 0 || info.gpos != 0)) {
     for (std::size_t a = 0; a < n; ++a) {
       for (std::size_t b = 0; b < n; ++b) {
         font->kerning_[a * n + b] = static_cast<float>(stbtt_GetGlyphKernAdvance(
@@ -237,16 +248,7 @@ std::unique_ptr<SdfFont> SdfFont::bake(std::vector<unsigned char> file,
       }
     }
   }
-  font->fallback_ = font->glyphIndex('?');
-
-  pending.waiting.assign(n, false);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (places[i].width > 0) {
-      pending.waiting[i] = true;
-      ++pending.left;
-    }
-  }
-  if (pending.left == 0) {
+  if (font->pending_ != nullptr && font->pending_->left == 0) {
     font->pending_.reset();
   }
   if (when == Bake::AtStart) {
@@ -356,6 +358,10 @@ std::vector<unsigned char> SdfFont::bakedGlyphs() const {
     return {};
   }
   std::vector<unsigned char> body;
+  putWord(body, static_cast<std::uint32_t>(glyphs_.size()));
+  const auto* kerning = reinterpret_cast<const unsigned char*>(kerning_.data());
+  body.insert(body.end(), kerning, kerning + kerning_.size() * sizeof(float));
+  const std::size_t countAt = body.size();
   std::uint32_t count = 0;
   putWord(body, count);
   for (std::size_t i = 0; i < glyphs_.size(); ++i) {
@@ -381,20 +387,21 @@ std::vector<unsigned char> SdfFont::bakedGlyphs() const {
       }
     }
   }
-  std::memcpy(body.data(), &count, sizeof count);
+  std::memcpy(body.data() + countAt, &count, sizeof count);
   return sdf_cache::withHeader(sdf_cache::kGlyphsMagic, {fontSize_, fontFingerprint_}, body);
 }
 
-bool SdfFont::addBakedGlyphs(std::span<const unsigned char> file) {
+bool SdfFont::takeBakedAhead(std::span<const unsigned char> file) {
   const sdf_cache::FontId id{fontSize_, fontFingerprint_};
   std::span<const unsigned char> body = sdf_cache::checkedBody(file, sdf_cache::kGlyphsMagic, &id);
-  if (fontSize_ == 0 || body.empty()) {
+  std::uint32_t glyphCount = 0;
+  if (pending_ == nullptr || body.empty() || !takeWord(body, glyphCount) ||
+      glyphCount != glyphs_.size() || body.size() < kerning_.size() * sizeof(float)) {
     return false;
   }
-  if (pending_ == nullptr) {
-    return true;  // a sound file for this font, and every glyph is in already
-  }
-  // The whole file is checked before any glyph of it goes into the atlas.
+  // The whole file is checked before any of it goes into the font.
+  const std::span<const unsigned char> kerning = body.first(kerning_.size() * sizeof(float));
+  body = body.subspan(kerning.size());
   struct Baked {
     std::size_t index = 0;
     std::span<const unsigned char> texels;
@@ -421,20 +428,20 @@ bool SdfFont::addBakedGlyphs(std::span<const unsigned char> file) {
   if (!body.empty()) {
     return false;
   }
+  std::memcpy(kerning_.data(), kerning.data(), kerning.size());
   for (const Baked& glyph : baked) {
     if (pending_ == nullptr || !pending_->waiting[glyph.index]) {
       continue;
     }
-    Pending& pending = *pending_;
-    const Place& place = pending.places[glyph.index];
+    const Place& place = pending_->places[glyph.index];
     const auto width = static_cast<std::size_t>(place.width);
     for (int y = 0; y < place.height; ++y) {
       std::uint8_t* row =
           atlas_.data() + static_cast<std::ptrdiff_t>(place.y + y) * atlasWidth_ + place.x;
       const unsigned char* change = glyph.texels.data() + static_cast<std::size_t>(y) * width;
       for (std::size_t x = 0; x < width; ++x) {
-        row[x] = static_cast<std::uint8_t>(
-            change[x] + (y > 0 ? row[x - static_cast<std::size_t>(atlasWidth_)] : 0));
+        const int above = y > 0 ? row[static_cast<std::ptrdiff_t>(x) - atlasWidth_] : 0;
+        row[x] = static_cast<std::uint8_t>(change[x] + above);
       }
     }
     markBaked(glyph.index);

@@ -52,9 +52,14 @@ class SdfFont {
     OnUse,    ///< each when layout() first shows it or bakeSome() reaches it
   };
   /// Bakes the atlas from the font file; null with the reason in `error` when
-  /// the file is missing or is no font.
-  [[nodiscard]] static std::unique_ptr<SdfFont> load(const std::filesystem::path& path,
-                                                     std::string& error, Bake bake = Bake::AtStart);
+  /// the file is missing or is no font. With Bake::OnUse, `bakedAhead` may be
+  /// a file from bakedGlyphs() for this very font file: its glyphs are in the
+  /// atlas from the start and its kerning is taken rather than looked up pair
+  /// by pair. A file for another font or version, or a damaged one, is passed
+  /// over whole.
+  [[nodiscard]] static std::unique_ptr<SdfFont> load(
+      const std::filesystem::path& path, std::string& error, Bake bake = Bake::AtStart,
+      std::span<const unsigned char> bakedAhead = {});
 
   /// How loadCached came by its atlas.
   enum class CacheUse {
@@ -96,16 +101,11 @@ class SdfFont {
   /// Atlas coordinates of texels that lie wholly inside: flat quads sample there.
   [[nodiscard]] Vec2 solidUv() const noexcept { return solidUv_; }
 
-  /// The glyphs baked so far, as a file that addBakedGlyphs takes into a font
-  /// baked on use from the same font file: the page's build bakes the glyphs
-  /// of the first screen once, so that no browser bakes them before the first
-  /// frame. Empty for a font read from an atlas file.
+  /// The glyphs baked so far and the kerning, as a file that load() takes
+  /// into a font baked on use from the same font file: the page's build bakes
+  /// the glyphs of the first screen once, so that no browser bakes them before
+  /// the first frame. Empty for a font read from an atlas file.
   [[nodiscard]] std::vector<unsigned char> bakedGlyphs() const;
-  /// Copies the glyphs of a file from bakedGlyphs into the atlas, when the file
-  /// was written for this font file by this version of the baker: they wait no
-  /// longer, and takeChangedRows names their rows. False, the font as it was,
-  /// when the file does not check out.
-  bool addBakedGlyphs(std::span<const unsigned char> file);
 
   /// Whether every glyph's distance field is in the atlas.
   [[nodiscard]] bool fullyBaked() const noexcept { return pending_ == nullptr; }
@@ -153,9 +153,12 @@ class SdfFont {
   struct Pending;
 
   SdfFont();
-  [[nodiscard]] static std::unique_ptr<SdfFont> bake(std::vector<unsigned char> file,
-                                                     const std::filesystem::path& path,
-                                                     std::string& error, Bake when);
+  [[nodiscard]] static std::unique_ptr<SdfFont> bake(
+      std::vector<unsigned char> file, const std::filesystem::path& path, std::string& error,
+      Bake when, std::span<const unsigned char> bakedAhead = {});
+  // The kerning and glyphs of a file from bakedGlyphs, when it checks out
+  // against this font; false, the font as it was, otherwise.
+  bool takeBakedAhead(std::span<const unsigned char> file);
   // Computes glyph `index`'s distance field into its place, when it waits.
   void bakeGlyph(std::size_t index) const;
   // Glyph `index`'s distance field is in its place: it waits no longer.

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/render/SdfFont.h"
+#include "platform/render/SdfFontCache.h"
 #include "platform/store/support/TempFolder.h"
 
 using namespace platform;
@@ -156,9 +160,9 @@ TEST_F(SdfFontCache, AnAtlasThatCannotBeWrittenStillGivesTheFont) {
 // The glyphs a build bakes ahead for the first screen (SdfFont::bakedGlyphs).
 class BakedGlyphs : public SdfFontCache {
  protected:
-  std::unique_ptr<SdfFont> onUse() const {
+  std::unique_ptr<SdfFont> onUse(std::span<const unsigned char> ahead = {}) const {
     std::string error;
-    auto font = SdfFont::load(bold_, error, SdfFont::Bake::OnUse);
+    auto font = SdfFont::load(bold_, error, SdfFont::Bake::OnUse, ahead);
     EXPECT_NE(font, nullptr) << error;
     return font;
   }
@@ -170,6 +174,7 @@ class BakedGlyphs : public SdfFontCache {
     return font.takeChangedRows().count > 0;
   }
   static constexpr const char* kFirstScreen = "LEVEL 1 2 $0 \xe2\x97\x86";  // ◆
+  static constexpr const char* kKerned = "AV To Ty";
 };
 
 TEST_F(BakedGlyphs, GlyphsBakedAheadAreTheOnesTextWouldBakeAndTheAtlasEndsTheSame) {
@@ -178,28 +183,53 @@ TEST_F(BakedGlyphs, GlyphsBakedAheadAreTheOnesTextWouldBakeAndTheAtlasEndsTheSam
   ASSERT_TRUE(bakesToShow(*ahead, kFirstScreen));
   const std::vector<unsigned char> file = ahead->bakedGlyphs();
 
-  const auto page = onUse();
+  const auto page = onUse(file);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(page->addBakedGlyphs(file));
-  EXPECT_GT(page->takeChangedRows().count, 0) << "a texture made before learns of the glyphs";
+  EXPECT_EQ(page->takeChangedRows().count, 0) << "a texture made at load is up to date";
   EXPECT_TRUE(page->atlas() == ahead->atlas()) << "texel for texel the glyphs baked ahead";
   EXPECT_FALSE(bakesToShow(*page, kFirstScreen)) << "the first screen bakes nothing";
   EXPECT_TRUE(bakesToShow(*page, "W")) << "other glyphs still wait";
   EXPECT_FALSE(page->fullyBaked());
+  EXPECT_EQ(page->measure(kKerned), ahead->measure(kKerned));
 
-  // Every glyph baked ahead: nothing waits, and the atlas is the one baked at start.
+  // Every glyph baked ahead: nothing waits, and the font is the one baked at start.
   std::string error;
   const auto whole = SdfFont::load(bold_, error);
   ASSERT_NE(whole, nullptr) << error;
-  EXPECT_TRUE(page->addBakedGlyphs(whole->bakedGlyphs()));
-  EXPECT_TRUE(page->fullyBaked());
-  expectSame(*page, *whole);
-  EXPECT_TRUE(page->addBakedGlyphs(file)) << "a sound file for a font with nothing left to bake";
+  const auto all = onUse(whole->bakedGlyphs());
+  ASSERT_NE(all, nullptr);
+  EXPECT_TRUE(all->fullyBaked());
+  expectSame(*all, *whole);
 
   ASSERT_NE(SdfFont::loadCached(bold_, atlas_, error), nullptr) << error;
   const auto read = SdfFont::loadCached({}, atlas_, error);
   ASSERT_NE(read, nullptr) << error;
   EXPECT_TRUE(read->bakedGlyphs().empty()) << "an atlas read back names no font file";
+}
+
+TEST_F(BakedGlyphs, TheKerningOfASoundFileIsTakenAsItIs) {
+  const auto ahead = onUse();
+  ASSERT_NE(ahead, nullptr);
+  const std::vector<unsigned char> file = ahead->bakedGlyphs();
+  // The same file with every pair kerned by a tenth of the font size more.
+  constexpr std::size_t kHeader = 56;  // magic, 4 words, 4 double words
+  std::vector<unsigned char> body(file.begin() + kHeader, file.end());
+  std::uint32_t glyphs = 0;
+  std::memcpy(&glyphs, body.data(), sizeof glyphs);
+  for (std::size_t pair = 0; pair < std::size_t{glyphs} * glyphs; ++pair) {
+    float kerning = 0.0f;
+    unsigned char* at = body.data() + sizeof glyphs + pair * sizeof kerning;
+    std::memcpy(&kerning, at, sizeof kerning);
+    kerning += 0.1f;
+    std::memcpy(at, &kerning, sizeof kerning);
+  }
+  const std::vector<char> fontBytes = bytesOf(bold_);
+  const std::vector<unsigned char> font(fontBytes.begin(), fontBytes.end());
+  const auto kerned =
+      onUse(sdf_cache::withHeader(sdf_cache::kGlyphsMagic, sdf_cache::fontId(font), body));
+  ASSERT_NE(kerned, nullptr);
+  EXPECT_NEAR(kerned->measure("AVAV").x, ahead->measure("AVAV").x + 0.3f, 1e-4f)
+      << "three pairs, each a tenth wider";
 }
 
 TEST_F(BakedGlyphs, AFileForAnotherFontOrVersionOrADamagedOneIsPassedOver) {
@@ -213,6 +243,8 @@ TEST_F(BakedGlyphs, AFileForAnotherFontOrVersionOrADamagedOneIsPassedOver) {
   ASSERT_TRUE(bakesToShow(*regular, kFirstScreen));
   ASSERT_NE(SdfFont::loadCached(bold_, atlas_, error), nullptr) << error;
   const std::vector<char> atlasFile = bytesOf(atlas_);
+  const auto plain = onUse();
+  ASSERT_NE(plain, nullptr);
 
   struct Case {
     const char* name;
@@ -234,13 +266,11 @@ TEST_F(BakedGlyphs, AFileForAnotherFontOrVersionOrADamagedOneIsPassedOver) {
   spoilt("another version", [](auto& f) { f[12] = static_cast<unsigned char>(f[12] + 1); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto page = onUse();
+    const auto page = onUse(c.file);
     ASSERT_NE(page, nullptr);
-    const std::vector<std::uint8_t> before = page->atlas();
-    EXPECT_FALSE(page->addBakedGlyphs(c.file));
-    EXPECT_EQ(page->takeChangedRows().count, 0);
-    EXPECT_TRUE(page->atlas() == before) << "nothing of the file goes in";
+    EXPECT_TRUE(page->atlas() == plain->atlas()) << "nothing of the file goes in";
     EXPECT_TRUE(bakesToShow(*page, kFirstScreen)) << "the glyphs still wait to be baked";
+    EXPECT_EQ(page->measure(kKerned), plain->measure(kKerned)) << "the font's own kerning";
   }
 }
 

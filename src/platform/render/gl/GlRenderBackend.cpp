@@ -311,14 +311,12 @@ std::unique_ptr<SdfFont> GlRenderBackend::loadFont(const Settings& settings, std
   if (!settings.bakeGlyphsOnUse) {
     return SdfFont::loadCached(fontPath, settings.fontAtlasPath, error);
   }
-  std::unique_ptr<SdfFont> font = SdfFont::load(fontPath, error, SdfFont::Bake::OnUse);
   std::vector<unsigned char> baked;
-  if (font != nullptr && !settings.bakedGlyphsPath.empty() &&
-      sdf_cache::readFontFile(settings.bakedGlyphsPath, baked) && font->addBakedGlyphs(baked)) {
-    // The atlas's texture is made from atlas() as it is now: nothing to send again.
-    static_cast<void>(font->takeChangedRows());
+  if (!settings.bakedGlyphsPath.empty() &&
+      !sdf_cache::readFontFile(settings.bakedGlyphsPath, baked)) {
+    baked.clear();
   }
-  return font;
+  return SdfFont::load(fontPath, error, SdfFont::Bake::OnUse, baked);
 }
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Settings settings, std::string& error) {

@@ -44,7 +44,8 @@ class GlRenderBackend final : public RenderBackend {
     bool bakeGlyphsOnUse = false;
     /// With bakeGlyphsOnUse: a file of glyphs baked ahead for this font
     /// (SdfFont::bakedGlyphs), taken in at load so that text bakes none of
-    /// them; a missing file or one that does not match the font is passed over.
+    /// them and the kerning is not looked up; a missing file or one that does
+    /// not match the font is passed over.
     std::string bakedGlyphsPath{};
     /// Where linked shader programs are kept between starts (buildProgram);
     /// empty: linked from source at every start.
