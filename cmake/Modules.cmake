@@ -14,6 +14,8 @@ set(SR_NATIVE_ONLY_SOURCES
   # The app saving to the data folder, read back from its SQLite file (and
   # saving when a signal ends it).
   "^tests/app/(GameApp|Pause|SimSaves|ShopScene|QuitSignal|GameKillTrial|GameSound)Test\\.cpp$"
+  # The sound device opened on a thread of its own: the browser build has no threads.
+  "^(src|tests)/platform/audio/BackgroundOpenedAudioBackend(Test)?\\.cpp$"
   # ALSA's library, looked up at run time.
   "^tests/platform/audio/AlsaMessagesTest\\.cpp$"
   # A window with a GL context, offscreen.

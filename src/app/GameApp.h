@@ -46,7 +46,8 @@ class GameApp final : public App {
   /// opens one. The first `frame` then only draws, unless the screen has
   /// changed since (the window's drawable came out another size) or the app
   /// went to the background meanwhile: then it runs its frame as any other.
-  /// Nothing but `replaceBackend` may touch the app until `init` has answered.
+  /// Nothing but `replaceBackend` and the runtime's `openSoundDevice` may
+  /// touch the app until `init` has answered.
   void initInBackground();
   /// Not drawn when the frame loaded a scene: none of the new scene's objects
   /// has started yet, so the frame after it is the new scene's first picture.

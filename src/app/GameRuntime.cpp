@@ -33,12 +33,22 @@ namespace {
 constexpr int kVoices = 16;
 constexpr float kMusicVolume = 0.45f;
 
-/// The sound device, or null (said on the report) when there is none.
-std::unique_ptr<platform::AudioBackend> openSoundDevice() {
+/// The sound device, or null with the reason for the player in `why`.
+std::unique_ptr<platform::AudioBackend> soundDeviceOrWhyNot(std::string& why) {
   std::string error;
   std::unique_ptr<platform::AudioBackend> device = platform::OpenAlBackend::open(kVoices, error);
   if (device == nullptr) {
-    platform::report("no sound: " + error + "; the game plays on silently");
+    why = "no sound: " + error + "; the game plays on silently";
+  }
+  return device;
+}
+
+/// The sound device, or null (said on the report) when there is none.
+std::unique_ptr<platform::AudioBackend> openSoundDeviceNow() {
+  std::string why;
+  std::unique_ptr<platform::AudioBackend> device = soundDeviceOrWhyNot(why);
+  if (device == nullptr) {
+    platform::report(why);
   }
   return device;
 }
@@ -166,9 +176,17 @@ void GameRuntime::openAudio() {
   if (options_.sound && options_.soundAfterFirstFrame) {
     // Its sounds are made from the second frame on: the device opens with the
     // first of them, and the first frame does not wait for it.
-    backend = std::make_unique<platform::DeferredAudioBackend>(kVoices, &openSoundDevice);
+    backend = std::make_unique<platform::DeferredAudioBackend>(kVoices, &openSoundDeviceNow);
   } else if (options_.sound) {
-    backend = openSoundDevice();
+#if !defined(__EMSCRIPTEN__)
+    if (soundDeviceLater_) {
+      backend = std::make_unique<platform::BackgroundOpenedAudioBackend>(
+          kVoices, std::move(soundDeviceComing_));
+    }
+#endif
+    if (backend == nullptr) {
+      backend = openSoundDeviceNow();
+    }
   }
   if (backend == nullptr) {
     backend = std::make_unique<platform::NullAudioBackend>(kVoices);
@@ -182,6 +200,26 @@ void GameRuntime::openAudio() {
   cues_ = std::make_unique<game::SoundCuePlayer>(*audio_, *store_, *rumble_);
   platform::addTraceListener(cues_.get());
   audio_->playMusic(audio_->find(game::sounds::kMusic), kMusicVolume);
+}
+
+void GameRuntime::openSoundDeviceLater() {
+#if !defined(__EMSCRIPTEN__)
+  soundDeviceLater_ = true;
+  soundDeviceComing_ = soundDevice_.get_future();
+#endif
+}
+
+void GameRuntime::openSoundDevice() {
+#if !defined(__EMSCRIPTEN__)
+  if (!soundDeviceLater_ || soundDeviceOpening_.valid()) {
+    return;
+  }
+  soundDeviceOpening_ = std::async(std::launch::async, [this] {
+    platform::BackgroundOpenedAudioBackend::Opened opened;
+    opened.device = soundDeviceOrWhyNot(opened.failure);
+    soundDevice_.set_value(std::move(opened));
+  });
+#endif
 }
 
 bool GameRuntime::openDataFolderStore() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@
 #include "app/TraceFile.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Rumble.h"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/audio/BackgroundOpenedAudioBackend.h"
+#endif
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
@@ -49,6 +53,16 @@ class GameRuntime {
   /// The vibration to use (a phone's); set before start. Without one the
   /// game has none.
   void useRumble(std::unique_ptr<platform::Rumble> rumble) noexcept { rumble_ = std::move(rumble); }
+  /// The sound device opens only when `openSoundDevice` says, on a thread of
+  /// its own, and the game's sound goes to a stand-in until it is there.
+  /// Before start. For the window: opening the device loads the sound
+  /// servers' libraries, and while a library loads, no thread can start (the
+  /// start's among them) and no other library can load (the window's).
+  void openSoundDeviceLater();
+  /// After openSoundDeviceLater, from the thread that made the runtime, at
+  /// any time, even while start runs on another: starts opening the device.
+  /// Once only.
+  void openSoundDevice();
   /// Runs at the start of every frame (phase 1), before the pointer is
   /// latched: where the app delivers the input of its script or its bot.
   void setInputSources(std::function<void()> sources) { sources_ = std::move(sources); }
@@ -97,6 +111,13 @@ class GameRuntime {
   std::function<void()> sources_;
   std::unique_ptr<TraceFile> trace_;
   std::unique_ptr<platform::Rumble> rumble_ = std::make_unique<platform::Rumble>();
+#if !defined(__EMSCRIPTEN__)
+  bool soundDeviceLater_ = false;
+  std::promise<platform::BackgroundOpenedAudioBackend::Opened> soundDevice_;
+  std::future<platform::BackgroundOpenedAudioBackend::Opened> soundDeviceComing_;
+  /// Waited for before the promise it keeps goes.
+  std::future<void> soundDeviceOpening_;
+#endif
   std::unique_ptr<platform::Audio> audio_;
   std::unique_ptr<game::SoundCuePlayer> cues_;
   bool background_ = false;

@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
       platform::report("this build has no window; play the web page ('make serve-web')");
       return 1;
 #else
-      // The process loads one library at a time: SDL's, and the display and
-      // input libraries it pulls in, load before the threads below start
-      // loading theirs (the sound's), so that the window waits for none.
+      // The process loads one library at a time, and starts no thread while
+      // one loads: SDL's, and the display and input libraries it pulls in,
+      // load before the threads below start.
       app::SdlHost::loadLibrary();
       // Readied next, while the rest of the start goes on (before SDL's
       // library it would slow its loading, which maps and writes pages too).
@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
       auto rumble = std::make_unique<app::SdlRumble>();
       app::SdlRumble& vibration = *rumble;
       game.runtime().useRumble(std::move(rumble));
+      // The sound device opens on a thread of its own once the window is
+      // open: opening loads the sound servers' libraries, which would hold up
+      // the window's loading and every thread started meanwhile.
+      game.runtime().openSoundDeviceLater();
       host.afterFirstFrame([&vibration, &heap] {
         vibration.open();
         heap.giveBackUnused();
@@ -133,6 +137,9 @@ int main(int argc, char** argv) {
       });
       std::string error;
       const bool opened = host.open(options.windowWidth, options.windowHeight, error);
+      if (opened) {
+        game.runtime().openSoundDevice();
+      }
       settings.font = font.get();
       if (!opened) {
         platform::report(error);

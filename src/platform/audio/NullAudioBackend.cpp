@@ -12,10 +12,15 @@ void NullAudioBackend::upload(int sound, const Pcm& pcm) {
   keepLength(sound, pcm.seconds());
 }
 
-void NullAudioBackend::keepLength([[maybe_unused]] int sound, double seconds) {
-  SR_ASSERT(sound == static_cast<int>(lengths_.size()), "sounds are numbered in upload order");
-  lengths_.push_back(seconds);
-  starts_.push_back(0);
+void NullAudioBackend::keepLength(int sound, double seconds) {
+  SR_ASSERT(sound >= 0, "sounds are numbered from 0");
+  // Sounds made on other threads arrive in the order they are done.
+  const auto index = static_cast<std::size_t>(sound);
+  if (index >= lengths_.size()) {
+    lengths_.resize(index + 1, 0.0);
+    starts_.resize(index + 1, 0);
+  }
+  lengths_[index] = seconds;
 }
 
 double NullAudioBackend::lengthOf(int sound) const noexcept {

@@ -13,6 +13,8 @@ namespace platform {
 /// Headless runs and tests use it; tests read what was played.
 ///
 /// It keeps counts and the last few starts only, so a long run does not grow.
+/// Sounds may be uploaded in any order (those made on other threads arrive as
+/// each is done).
 class NullAudioBackend final : public AudioBackend {
  public:
   /// One `start` as it was asked for.
@@ -42,7 +44,7 @@ class NullAudioBackend final : public AudioBackend {
 
   // What tests look at.
   [[nodiscard]] bool paused() const noexcept { return paused_; }
-  /// How long `sound` plays at its own pitch, in seconds.
+  /// How long `sound` plays at its own pitch, in seconds (0 before it is uploaded).
   [[nodiscard]] double lengthOf(int sound) const noexcept;
   /// How often `sound` was started.
   [[nodiscard]] int starts(int sound) const noexcept;
