@@ -50,13 +50,17 @@ bool SdlHost::open(int width, int height, std::string& error) {
   // Asking SDL which driver it picked before any GL is loaded: without a
   // display SDL falls back to drawing offscreen, where nobody sees the game.
   bool offscreen = false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+  // Held until the window, which takes a hold of its own, has opened: let go
+  // in between, the video would stop and start again, a connection to the
+  // display made twice.
+  const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (videoHeld) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     offscreen = driver != nullptr && std::string_view(driver) == "offscreen";
     const bool unseen = offscreen && (asked == nullptr || *asked == '\0');
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (unseen) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       error =
           "no display found (SDL would draw offscreen, where nobody sees the game); run "
           "'squadrun sim' to play headless, or set SDL_VIDEODRIVER=offscreen to draw "
@@ -73,6 +77,9 @@ bool SdlHost::open(int width, int height, std::string& error) {
     settings.samples = 0;
   }
   window_ = platform::gl::GlWindow::open(settings, error);
+  if (videoHeld) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   if (window_ == nullptr) {
     return false;
   }

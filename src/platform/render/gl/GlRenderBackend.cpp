@@ -331,24 +331,26 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Settings settings, std:
     return nullptr;
   }
   state->makeShadowMap();
-  const bool later = settings.checkSetupLater;
-  if (!later && !state->checkScenePasses(error)) {
-    return nullptr;
-  }
   state->font = settings.font != nullptr ? std::move(settings.font) : loadFont(settings, error);
   if (state->font == nullptr) {
     return nullptr;
   }
-  state->text = GlTextPass::create(dir, *state->font, error, cache, &state->programCache, later);
+  // The text pass and the buffers are made while the driver compiles the
+  // scene's programs; its answers are looked at last.
+  state->text = GlTextPass::create(dir, *state->font, error, cache, &state->programCache,
+                                   /*finishLater=*/true);
   if (state->text == nullptr) {
     return nullptr;
   }
   glGenBuffers(1, &state->instances.id);
   state->makeSpriteVao();
   checkGl("setting up the GL backend");
-  state->setUp = !later;
   const int shadowMapSize = state->shadowMapSize;
-  return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(state), shadowMapSize));
+  std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(std::move(state), shadowMapSize));
+  if (!settings.checkSetupLater && !backend->checkSetup(error)) {
+    return nullptr;
+  }
+  return backend;
 }
 
 bool GlRenderBackend::checkSetup(std::string& error) {
