@@ -300,7 +300,6 @@ void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
   const double now = scene.clock().time();
   std::array<Vec3, TrailRenderer::kMaxPoints + 1> positions;
   std::array<float, TrailRenderer::kMaxPoints + 1> ages;
-  std::array<Vec3, TrailRenderer::kMaxPoints + 1> sides;
   for (const TrailRenderer* trail : world->trails()) {
     const float lifetime = std::max(trail->time, 1e-4f);
     std::size_t n = 0;
@@ -320,43 +319,51 @@ void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
     if (n < 2) {
       continue;
     }
-    // Each point's half-width across the trail, facing the camera. Where the
-    // trail runs straight at the camera the side is undefined: borrow a neighbour's.
+    // Two corners a point, each the point's half-width across the trail,
+    // facing the camera; two triangles a segment. Written in one pass into
+    // lists grown once a trail.
+    const Vec4 color = trail->color();
+    const std::size_t firstCorner = out.sprites.size();
+    out.sprites.resize(firstCorner + 2 * n);
+    SpriteVertex* corner = out.sprites.data() + firstCorner;
+    // Where the trail runs straight at the camera the side is undefined: the
+    // point borrows its neighbour's, the first valid one for those before it.
     std::size_t firstValid = n;
+    Vec3 side(0.0f);
+    Vec3 firstSide(0.0f);
     for (std::size_t i = 0; i < n; ++i) {
+      const float t = std::clamp(ages[i], 0.0f, 1.0f);
       const Vec3 along = positions[std::min(i + 1, n - 1)] - positions[i > 0 ? i - 1 : 0];
-      const Vec3 side = glm::cross(along, out.cameraPosition - positions[i]);
-      const float length = glm::length(side);
+      const Vec3 across = glm::cross(along, out.cameraPosition - positions[i]);
+      const float length = glm::length(across);
       if (length > 1e-8f) {
-        const float t = std::clamp(ages[i], 0.0f, 1.0f);
-        sides[i] = side / length * (glm::mix(trail->startWidth, trail->endWidth, t) * 0.5f);
-        firstValid = std::min(firstValid, i);
-      } else {
-        sides[i] = i > 0 ? sides[i - 1] : Vec3(0.0f);
+        side = across / length * (glm::mix(trail->startWidth, trail->endWidth, t) * 0.5f);
+        if (firstValid == n) {
+          firstValid = i;
+          firstSide = side;
+        }
       }
+      Vec4 c = color;
+      c.w *= 1.0f - t;
+      const std::uint32_t packed = packColor(c);
+      corner[2 * i] = {positions[i] - side, {0.0f, -1.0f}, packed};
+      corner[2 * i + 1] = {positions[i] + side, {0.0f, 1.0f}, packed};
     }
     if (firstValid == n) {
+      out.sprites.resize(firstCorner);
       continue;
     }
     for (std::size_t i = 0; i < firstValid; ++i) {
-      sides[i] = sides[firstValid];
+      corner[2 * i].position = positions[i] - firstSide;
+      corner[2 * i + 1].position = positions[i] + firstSide;
     }
-    // Two corners a point, joined into two triangles a segment. Appended one
-    // by one: growing the lists first would write every vertex twice.
-    const Vec4 color = trail->color();
-    const auto base = static_cast<std::uint32_t>(out.sprites.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      Vec4 c = color;
-      c.w *= 1.0f - std::clamp(ages[i], 0.0f, 1.0f);
-      const std::uint32_t packed = packColor(c);
-      out.sprites.push_back({positions[i] - sides[i], {0.0f, -1.0f}, packed});
-      out.sprites.push_back({positions[i] + sides[i], {0.0f, 1.0f}, packed});
-    }
-    std::array<std::uint32_t, 6> quad;
+    const std::size_t firstIndex = out.spriteIndices.size();
+    out.spriteIndices.resize(firstIndex + 6 * (n - 1));
+    std::uint32_t* index = out.spriteIndices.data() + firstIndex;
+    const auto base = static_cast<std::uint32_t>(firstCorner);
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
       const std::uint32_t a = base + 2 * i;
-      quadIndices(quad.data(), a, a + 1, a + 2, a + 3);
-      out.spriteIndices.insert(out.spriteIndices.end(), quad.begin(), quad.end());
+      quadIndices(index + 6 * i, a, a + 1, a + 2, a + 3);
     }
   }
 }

@@ -271,6 +271,33 @@ TEST_F(FrameBuilderTest, BuildsTrailRibbonsAndParticleQuads) {
   EXPECT_GT(std::abs(across.x), 0.1f);
 }
 
+// A trail that runs straight at the camera has no side there: its first point
+// takes the side of the first point that has one; a trail seen wholly end on
+// draws nothing (the camera stands at (0, 5, -10), these points on its lines).
+TEST_F(FrameBuilderTest, TrailsSeenEndOnBorrowASideOrDrawNothing) {
+  Object& bent = scene.createObject("Bent");
+  bent.addComponent<TrailRenderer>().time = 1.0f;
+  Object& endOn = scene.createObject("EndOn");
+  endOn.addComponent<TrailRenderer>().time = 1.0f;
+  const Vec3 bentPath[] = {{0.0f, 0.0f, 0.0f}, {0.0f, -0.5f, 1.0f}, {1.0f, -1.0f, 2.0f}};
+  const Vec3 endOnPath[] = {{0.0f, 0.0f, 0.0f}, {0.0f, -0.5f, 1.0f}, {0.0f, -1.0f, 2.0f}};
+  FrameLoop loop;
+  for (int i = 0; i < 3; ++i) {
+    bent.transform().setPosition(bentPath[i]);
+    endOn.transform().setPosition(endOnPath[i]);
+    loop.runFrame(scene, 1.0 / 60.0);
+  }
+  const FrameData& f = build();
+  ASSERT_EQ(f.sprites.size(), 3u * 2u);
+  ASSERT_EQ(f.spriteIndices.size(), 2u * 6u);
+  const Vec3 borrowed = f.sprites[1].position - f.sprites[0].position;
+  const Vec3 own = f.sprites[3].position - f.sprites[2].position;
+  EXPECT_GT(glm::length(own), 0.1f);
+  EXPECT_NEAR(glm::distance(borrowed, own), 0.0f, 1e-6f);
+  EXPECT_NEAR(glm::distance((f.sprites[0].position + f.sprites[1].position) * 0.5f, bentPath[0]),
+              0.0f, 1e-6f);
+}
+
 TEST_F(FrameBuilderTest, ASteadyFrameAllocatesNothing) {
   auto red = Material::make({1.0f, 0.0f, 0.0f, 1.0f});
   std::vector<Object*> bullets;
