@@ -78,8 +78,22 @@ void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers)
     if (proxy0 == nullptr || proxy1 == nullptr) {
       continue;
     }
-    // The points of a manifold name one pair of colliders as a rule; the pair is
-    // looked up again only when a point names another one.
+    // Two single objects: every point names the same pair of colliders, and a
+    // trigger pair needs only its first.
+    if (proxy0->kind != ProxyKind::Body && proxy1->kind != ProxyKind::Body) {
+      const ColliderRecord* single0 = proxy0->single;
+      const ColliderRecord* single1 = proxy1->single;
+      if (!meet(single0, single1, layers)) {
+        continue;
+      }
+      const int used = single0->trigger || single1->trigger ? 1 : count;
+      for (int i = 0; i < used; ++i) {
+        addTouch(manifold->getContactPoint(i), *single0, *single1);
+      }
+      continue;
+    }
+    // The points of a body's manifold name one pair of colliders as a rule;
+    // the pair is looked up again only when a point names another of its boxes.
     const ColliderRecord* record0 = nullptr;
     const ColliderRecord* record1 = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -110,6 +124,8 @@ void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers)
 
   enters_.clear();
   current_.clear();
+  // Both lists are in key order: one walk through the previous step's pairs.
+  std::size_t before = 0;
   for (std::size_t first = 0; first < touches_.size();) {
     std::size_t end = first + 1;
     while (end < touches_.size() && touches_[end].key == touches_[first].key) {
@@ -117,7 +133,10 @@ void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers)
     }
     const Touch& touch = touches_[first];
     current_.push_back(touch.key);
-    if (!std::binary_search(previous_.begin(), previous_.end(), touch.key)) {
+    while (before < previous_.size() && previous_[before] < touch.key) {
+      ++before;
+    }
+    if (before == previous_.size() || previous_[before] != touch.key) {
       Enter enter;
       enter.a = touch.a;
       enter.b = touch.b;
