@@ -13,6 +13,12 @@
 //   under one body, so that the frame loop's physics steps (0.02 s each, five
 //   in six frames of 1/60 s) find the bullets' contacts. Logic, physics and
 //   the draw list: the whole CPU frame before GL.
+// BM_BusyFrameFirstTouch: BM_BusyFrame's track and colliders with the bullets
+//   as the game's: each ends at its first touch of a block, back in the pool,
+//   and is fired again from the squad's line the next frame. BM_BusyFrame's
+//   bullets fly on through the block rows, inside a block in nearly every
+//   step, which the game's never do; this one has a stream of new contacts
+//   instead, some thirty a frame, and the pool's switching on and off.
 // BM_BuildDrawList: the draw list alone.
 // BM_GlFrame: the same plus drawing it with the GL backend on SDL's offscreen
 //   driver, waiting until the frame is done (Mesa's software GL draws on the
@@ -26,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Core.h"
 #include "platform/physics/Physics.h"
@@ -76,15 +83,51 @@ class Flight final : public Behaviour {
   }
 };
 
+// The game's bullet ends at its first touch: switched off, back in the pool.
+class FirstTouch final : public Behaviour {
+  SR_COMPONENT(FirstTouch, Behaviour)
+
+ protected:
+  void onTrigger(Collider& /*other*/) override {
+    ++touches;
+    object().setActive(false);
+  }
+
+ public:
+  static inline long long touches = 0;
+};
+
+// Fires every bullet that is back in the pool again from its lane on the
+// squad's line, as the squad's shooting does.
+class Gun final : public Behaviour {
+  SR_COMPONENT(Gun, Behaviour)
+
+ public:
+  std::vector<Object*> bullets;
+
+ protected:
+  void onFrame() override {
+    for (Object* bullet : bullets) {
+      if (bullet->activeSelf()) {
+        continue;
+      }
+      bullet->transform().setPosition(bullet->getComponent<Flight>()->start);
+      bullet->getComponent<TrailRenderer>()->clear();
+      bullet->setActive(true);
+    }
+  }
+};
+
 struct BusyTrack {
   Scene scene;
   FrameLoop loop;
 
-  enum class Kind { Empty, Busy, BusyWithColliders };
+  enum class Kind { Empty, Busy, BusyWithColliders, FirstTouch };
 
   explicit BusyTrack(Kind kind = Kind::Busy) {
     const bool busy = kind != Kind::Empty;
-    const bool colliders = kind == Kind::BusyWithColliders;
+    const bool firstTouch = kind == Kind::FirstTouch;
+    const bool colliders = kind == Kind::BusyWithColliders || firstTouch;
     LayerTable& layers = scene.layers();
     layers.setCollides(kBulletLayer, kBulletLayer, false);
     layers.setCollides(kBulletLayer, kSquadLayer, false);
@@ -129,6 +172,10 @@ struct BusyTrack {
       }
     }
     const auto bulletColour = Material::make({0.3f, 0.6f, 1.0f, 1.0f});
+    Gun* gun = nullptr;
+    if (firstTouch) {
+      gun = &scene.createObject("Gun").addComponent<Gun>();
+    }
     for (int i = 0; i < kBullets; ++i) {
       Object& bullet = scene.createObject("Bullet");
       const Vec3 start(static_cast<float>(i % 10) * 0.6f - 2.7f, 0.6f,
@@ -142,13 +189,18 @@ struct BusyTrack {
       auto& trail = bullet.addComponent<TrailRenderer>();
       trail.material = bulletColour->copy();
       trail.material->color.w = 0.75f;
-      bullet.addComponent<Flight>().start = start;
+      // Fired again from its lane on the squad's line once it has touched a block.
+      bullet.addComponent<Flight>().start = firstTouch ? Vec3(start.x, start.y, 0.0f) : start;
       if (colliders) {
         bullet.setLayer(kBulletLayer);
         auto& box = bullet.addComponent<BoxCollider>();
         box.setSize(Vec3(1.0f));
         box.setTrigger(true);
         bullet.addComponent<Rigidbody>().setKinematic(true);
+      }
+      if (gun != nullptr) {
+        bullet.addComponent<FirstTouch>();
+        gun->bullets.push_back(&bullet);
       }
     }
     const auto memberColour = Material::make({0.95f, 0.5f, 0.2f, 1.0f});
@@ -203,6 +255,7 @@ void runFrames(benchmark::State& state, BusyTrack::Kind kind) {
   FrameBuilder builder;
   FrameData frame;
   track.warmUp(builder, frame);
+  const long long touchesBefore = FirstTouch::touches;
   const double start = cpuSeconds();
   for (auto _ : state) {
     track.loop.runFrame(track.scene, 1.0 / 60.0);
@@ -216,6 +269,10 @@ void runFrames(benchmark::State& state, BusyTrack::Kind kind) {
     state.counters["vs_empty"] = perFrame / emptyFrameSeconds;
   }
   state.counters["cpu_ms"] = perFrame * 1e3;
+  if (kind == BusyTrack::Kind::FirstTouch) {
+    state.counters["touches_per_frame"] = static_cast<double>(FirstTouch::touches - touchesBefore) /
+                                          static_cast<double>(state.iterations());
+  }
   if (const auto* world = track.scene.system<PhysicsWorld>()) {
     state.counters["colliders"] = static_cast<double>(world->colliderCount());
   }
@@ -236,6 +293,11 @@ void BM_BusyFrame(benchmark::State& state) {
   runFrames(state, BusyTrack::Kind::BusyWithColliders);
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyFrameFirstTouch(benchmark::State& state) {
+  runFrames(state, BusyTrack::Kind::FirstTouch);
+}
+BENCHMARK(BM_BusyFrameFirstTouch)->Unit(benchmark::kMicrosecond);
 
 // The draw list alone, of a frame that does not move: culling, grouping, ribbons.
 void BM_BuildDrawList(benchmark::State& state) {
