@@ -223,8 +223,13 @@ void ContactTracker::callBehaviours(Object& receiver, const Enter& enter, Collid
     if (!stillInPlay(&self, selfBody)) {
       return;  // an earlier callback removed or switched off this side
     }
-    auto* behaviour = dynamic_cast<Behaviour*>(receiver.components()[i].get());
-    if (behaviour == nullptr || !behaviour->isLive() || behaviour->isDestroying()) {
+    // Each component's type names its base types: cheaper than a dynamic_cast.
+    Component* component = receiver.components()[i].get();
+    if (!component->type().isA(componentType<Behaviour>())) {
+      continue;
+    }
+    auto* behaviour = static_cast<Behaviour*>(component);
+    if (!behaviour->isLive() || behaviour->isDestroying()) {
       continue;
     }
     if (enter.trigger) {
