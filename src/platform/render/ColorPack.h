@@ -14,4 +14,13 @@ namespace platform {
          (static_cast<std::uint32_t>(c.z) << 16) | (static_cast<std::uint32_t>(c.w) << 24);
 }
 
+/// The same four bytes split in two, for a run of vertices that differ in
+/// alpha only: the colour's red, green and blue, then an alpha to add to them.
+[[nodiscard]] inline std::uint32_t packColorWithoutAlpha(const Vec4& color) noexcept {
+  return packColor(Vec4(Vec3(color), 0.0f));
+}
+[[nodiscard]] inline std::uint32_t packAlpha(float alpha) noexcept {
+  return static_cast<std::uint32_t>(glm::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24;
+}
+
 }  // namespace platform

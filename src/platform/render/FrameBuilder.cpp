@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorPack.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
@@ -113,6 +114,7 @@ void FrameBuilder::reserve(FrameData& out) {
   constexpr std::size_t kItems = 2048;
   items_.reserve(kItems);
   order_.reserve(kItems);
+  keys_.reserve(kItems);
   out.instances.reserve(2 * kItems);
   out.opaque.reserve(kItems);
   out.shadowCasters.reserve(kItems);
@@ -250,34 +252,29 @@ void FrameBuilder::group(FrameData& out) {
       batches.push_back({item.mesh, instance, 1, item.firstBone, item.unlit});
     }
   };
-  auto byMesh = [this](std::uint32_t a, std::uint32_t b) {
-    const Item& x = items_[a];
-    const Item& y = items_[b];
-    if (x.mesh != y.mesh) {
-      return std::less<const Mesh*>()(x.mesh, y.mesh);
+  constexpr std::uint32_t kUnlit = 0x80000000u;
+  auto orderByMesh = [this](auto&& wanted) {
+    keys_.clear();
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+      if (wanted(items_[i])) {
+        keys_.push_back({items_[i].mesh, (items_[i].unlit ? kUnlit : 0u) | i});
+      }
     }
-    if (x.unlit != y.unlit) {
-      return y.unlit;
+    std::sort(keys_.begin(), keys_.end(), [](const MeshKey& x, const MeshKey& y) {
+      if (x.mesh != y.mesh) {
+        return std::less<const Mesh*>()(x.mesh, y.mesh);
+      }
+      return x.rank < y.rank;
+    });
+    order_.clear();
+    for (const MeshKey& key : keys_) {
+      order_.push_back(key.rank & ~kUnlit);
     }
-    return a < b;
   };
 
-  order_.clear();
-  for (std::uint32_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].visible && !items_[i].transparent) {
-      order_.push_back(i);
-    }
-  }
-  std::sort(order_.begin(), order_.end(), byMesh);
+  orderByMesh([](const Item& item) { return item.visible && !item.transparent; });
   batchRuns(out.opaque);
-
-  order_.clear();
-  for (std::uint32_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].casts) {
-      order_.push_back(i);
-    }
-  }
-  std::sort(order_.begin(), order_.end(), byMesh);
+  orderByMesh([](const Item& item) { return item.casts; });
   batchRuns(out.shadowCasters);
 
   order_.clear();
@@ -323,6 +320,7 @@ void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
     // facing the camera; two triangles a segment. Written in one pass into
     // lists grown once a trail.
     const Vec4 color = trail->color();
+    const std::uint32_t colorBits = packColorWithoutAlpha(color);
     const std::size_t firstCorner = out.sprites.size();
     out.sprites.resize(firstCorner + 2 * n);
     SpriteVertex* corner = out.sprites.data() + firstCorner;
@@ -343,9 +341,7 @@ void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
           firstSide = side;
         }
       }
-      Vec4 c = color;
-      c.w *= 1.0f - t;
-      const std::uint32_t packed = packColor(c);
+      const std::uint32_t packed = colorBits | packAlpha(color.w * (1.0f - t));
       corner[2 * i] = {positions[i] - side, {0.0f, -1.0f}, packed};
       corner[2 * i + 1] = {positions[i] + side, {0.0f, 1.0f}, packed};
     }

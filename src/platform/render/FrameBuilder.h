@@ -74,8 +74,16 @@ class FrameBuilder {
   Vec4 shadowBox_[6]{};
   Vec3 cameraRight_{1.0f, 0.0f, 0.0f};
   Vec3 cameraUp_{0.0f, 1.0f, 0.0f};
+  /// An opaque item's place in the draw order, sorted without reaching into
+  /// the items: by mesh, lit before unlit, then in the order collected.
+  struct MeshKey {
+    const Mesh* mesh;
+    std::uint32_t rank;  ///< unlit in the top bit, the item's index below it
+  };
+
   std::vector<Item> items_;
   std::vector<std::uint32_t> order_;
+  std::vector<MeshKey> keys_;
 
   struct LabelItem {
     const TextLabel* label;
