@@ -1,7 +1,7 @@
 #include "platform/render/FrameBuilder.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/RibbonSides.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TextQuads.h"
 #include "platform/render/TrailRenderer.h"
@@ -295,63 +296,47 @@ void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
     return;
   }
   const double now = scene.clock().time();
-  std::array<Vec3, TrailRenderer::kMaxPoints + 1> positions;
-  std::array<float, TrailRenderer::kMaxPoints + 1> ages;
+  RibbonPoints points;
+  RibbonSides sides;
   for (const TrailRenderer* trail : world->trails()) {
     const float lifetime = std::max(trail->time, 1e-4f);
-    std::size_t n = 0;
+    points.count = 0;
     for (std::size_t i = 0; i < trail->pointCount(); ++i) {
       const TrailRenderer::Point& p = trail->point(i);
-      positions[n] = p.position;
-      ages[n] = static_cast<float>(now - p.time) / lifetime;
-      ++n;
+      points.push(p.position, static_cast<float>(now - p.time) / lifetime);
     }
     // The head follows the object between stored points.
     const Vec3 head = trail->transform().position();
-    if (trail->emitting && (n == 0 || positions[n - 1] != head)) {
-      positions[n] = head;
-      ages[n] = 0.0f;
-      ++n;
+    if (trail->emitting && (points.count == 0 || points.position(points.count - 1) != head)) {
+      points.push(head, 0.0f);
     }
+    const std::size_t n = points.count;
     if (n < 2) {
       continue;
     }
-    // Two corners a point, each the point's half-width across the trail,
-    // facing the camera; two triangles a segment. Written in one pass into
-    // lists grown once a trail.
+    points.seal();
+    ribbonSides(points, out.cameraPosition, trail->startWidth, trail->endWidth, sides);
+    if (sides.valid == 0) {
+      continue;  // seen end on all along
+    }
+    // Two corners a point, two triangles a segment, written in place into
+    // lists grown once a trail. A point without a side borrows the one
+    // before it, the first points the first side there is.
+    const auto firstValid = static_cast<std::size_t>(std::countr_zero(sides.valid));
+    Vec3 side(sides.x[firstValid], sides.y[firstValid], sides.z[firstValid]);
     const Vec4 color = trail->color();
     const std::uint32_t colorBits = packColorWithoutAlpha(color);
     const std::size_t firstCorner = out.sprites.size();
     out.sprites.resize(firstCorner + 2 * n);
     SpriteVertex* corner = out.sprites.data() + firstCorner;
-    // Where the trail runs straight at the camera the side is undefined: the
-    // point borrows its neighbour's, the first valid one for those before it.
-    std::size_t firstValid = n;
-    Vec3 side(0.0f);
-    Vec3 firstSide(0.0f);
     for (std::size_t i = 0; i < n; ++i) {
-      const float t = std::clamp(ages[i], 0.0f, 1.0f);
-      const Vec3 along = positions[std::min(i + 1, n - 1)] - positions[i > 0 ? i - 1 : 0];
-      const Vec3 across = glm::cross(along, out.cameraPosition - positions[i]);
-      const float length = glm::length(across);
-      if (length > 1e-8f) {
-        side = across / length * (glm::mix(trail->startWidth, trail->endWidth, t) * 0.5f);
-        if (firstValid == n) {
-          firstValid = i;
-          firstSide = side;
-        }
+      if ((sides.valid >> i) & 1u) {
+        side = {sides.x[i], sides.y[i], sides.z[i]};
       }
-      const std::uint32_t packed = colorBits | packAlpha(color.w * (1.0f - t));
-      corner[2 * i] = {positions[i] - side, {0.0f, -1.0f}, packed};
-      corner[2 * i + 1] = {positions[i] + side, {0.0f, 1.0f}, packed};
-    }
-    if (firstValid == n) {
-      out.sprites.resize(firstCorner);
-      continue;
-    }
-    for (std::size_t i = 0; i < firstValid; ++i) {
-      corner[2 * i].position = positions[i] - firstSide;
-      corner[2 * i + 1].position = positions[i] + firstSide;
+      const Vec3 position = points.position(i);
+      const std::uint32_t packed = colorBits | packAlpha(color.w * (1.0f - sides.fade[i]));
+      corner[2 * i] = {position - side, {0.0f, -1.0f}, packed};
+      corner[2 * i + 1] = {position + side, {0.0f, 1.0f}, packed};
     }
     const std::size_t firstIndex = out.spriteIndices.size();
     out.spriteIndices.resize(firstIndex + 6 * (n - 1));
