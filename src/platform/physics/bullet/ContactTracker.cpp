@@ -58,6 +58,7 @@ ContactTracker::ContactTracker() {
   constexpr std::size_t kTouches = 1024;
   constexpr std::size_t kPairs = 512;
   touches_.reserve(kTouches);
+  sorted_.reserve(kTouches);
   points_.reserve(kTouches);
   current_.reserve(kPairs);
   previous_.reserve(kPairs);
@@ -117,21 +118,26 @@ void ContactTracker::collect(btDispatcher& dispatcher, const LayerTable& layers)
     }
   }
   // The points of one pair keep Bullet's order: std::sort leaves ties in an
-  // order of the library's choosing, and the callbacks read the points in turn.
-  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  // order of the library's choosing, and the callbacks read the points in
+  // turn. Sorted as small keys, each naming its touch, not the touches.
+  sorted_.clear();
+  for (std::uint32_t i = 0; i < touches_.size(); ++i) {
+    sorted_.push_back({touches_[i].key, i});
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [](const SortedTouch& x, const SortedTouch& y) {
+    return x.key < y.key || (x.key == y.key && x.index < y.index);
   });
 
   enters_.clear();
   current_.clear();
   // Both lists are in key order: one walk through the previous step's pairs.
   std::size_t before = 0;
-  for (std::size_t first = 0; first < touches_.size();) {
+  for (std::size_t first = 0; first < sorted_.size();) {
     std::size_t end = first + 1;
-    while (end < touches_.size() && touches_[end].key == touches_[first].key) {
+    while (end < sorted_.size() && sorted_[end].key == sorted_[first].key) {
       ++end;
     }
-    const Touch& touch = touches_[first];
+    const Touch& touch = touches_[sorted_[first].index];
     current_.push_back(touch.key);
     while (before < previous_.size() && previous_[before] < touch.key) {
       ++before;
@@ -171,7 +177,6 @@ void ContactTracker::addTouch(const btManifoldPoint& point, const ColliderRecord
   touch.bodyA = bodyOf(a);
   touch.bodyB = bodyOf(b);
   touch.normalTowardA = inOrder ? normalToward0 : -normalToward0;
-  touch.order = static_cast<std::uint32_t>(touches_.size());
   touches_.push_back(touch);
 }
 
@@ -198,7 +203,7 @@ void ContactTracker::deliverSide(const Enter& enter, Collider& self, const Ref<R
   if (!enter.trigger) {
     points_.clear();
     for (std::uint32_t i = 0; i < enter.touchCount; ++i) {
-      const Touch& touch = touches_[enter.firstTouch + i];
+      const Touch& touch = touches_[sorted_[enter.firstTouch + i].index];
       points_.push_back(
           {touch.point, touch.normalTowardA * normalSign, touch.separation, &self, &other});
     }

@@ -58,7 +58,10 @@ class ContactTracker {
     Vec3 point{0.0f};
     Vec3 normalTowardA{0.0f};
     float separation = 0.0f;
-    std::uint32_t order = 0;  ///< place in Bullet's report, which breaks ties in the sort
+  };
+  struct SortedTouch {
+    PairKey key;
+    std::uint32_t index = 0;  ///< in touches_, Bullet's order
   };
   struct Enter {
     Ref<Collider> a;
@@ -66,7 +69,7 @@ class ContactTracker {
     Ref<Rigidbody> bodyA;  ///< null handle when a was static
     Ref<Rigidbody> bodyB;
     bool trigger = false;
-    std::uint32_t firstTouch = 0;
+    std::uint32_t firstTouch = 0;  ///< in sorted_
     std::uint32_t touchCount = 0;
   };
 
@@ -78,6 +81,7 @@ class ContactTracker {
                       const Ref<Rigidbody>& selfBody, Collider& other, const Collision& collision);
 
   std::vector<Touch> touches_;
+  std::vector<SortedTouch> sorted_;
   std::vector<PairKey> current_;
   std::vector<PairKey> previous_;
   std::vector<Enter> enters_;
