@@ -93,6 +93,7 @@ target_link_options(squadrun_page PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_squadrun_dump,_squadrun_element_rect,_squadrun_frames
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sINITIAL_MEMORY=33554432
+  -Wl,--wrap=strtod
   "SHELL:--extern-pre-js ${sr_page_src}/compile-hints.js"
   "SHELL:--preload-file ${sr_stage}/assets@/assets"
   "SHELL:--preload-file ${sr_font}@/assets/fonts/DejaVuSans-Bold.ttf"

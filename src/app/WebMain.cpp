@@ -15,6 +15,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Report.h"
 #include "platform/core/Scene.h"
+#include "platform/data/QuickDecimal.h"
 #include "platform/input/Input.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/store/JsonTextSettingsStore.h"
@@ -71,6 +72,23 @@ std::unique_ptr<platform::RenderBackend> makeBackend(std::string& error) {
 }  // namespace
 
 extern "C" {
+
+/// strtod as the page links it (-Wl,--wrap=strtod): the C library's works in
+/// 128-bit long doubles, which WebAssembly computes in software, so the
+/// hundreds of numbers in the data files the start reads take it milliseconds;
+/// the plain ones are read by readQuickDecimal, to the same bits.
+double __real_strtod(const char* text, char** end);
+double __wrap_strtod(const char* text, char** end) {
+  const char* stop = nullptr;
+  double value = 0.0;
+  if (platform::readQuickDecimal(text, stop, value)) {
+    if (end != nullptr) {
+      *end = const_cast<char*>(stop);
+    }
+    return value;
+  }
+  return __real_strtod(text, end);
+}
 
 /// The game's state as the headless dump writes it, without the scene's objects.
 EMSCRIPTEN_KEEPALIVE const char* squadrun_dump() {
