@@ -378,8 +378,10 @@ const ProgramCacheReport& GlRenderBackend::programCache() const noexcept {
 
 void GlRenderBackend::drawFrame(const Scene& scene, const Screen& screen) {
   builder_.build(scene, screen, frame_);
-  // The glyphs no text has shown yet, a few a frame once the first is out.
-  if (framesBuilt_++ > 0 && !state_->font->fullyBaked()) {
+  // The glyphs no text has shown yet, a few a frame once the first frame is
+  // on the screen: from the third, as a browser takes the first to the screen
+  // only once the second has been drawn.
+  if (framesBuilt_++ > 1 && !state_->font->fullyBaked()) {
     state_->font->bakeSome(kGlyphsBakedPerFrame);
   }
   draw(frame_);

@@ -38,7 +38,7 @@ class GlRenderBackend final : public RenderBackend {
     /// empty: baked at every start.
     std::string fontAtlasPath{};
     /// Bakes each glyph when text first shows it, and the rest a few a frame
-    /// from the second frame on (SdfFont::Bake::OnUse), instead of all before
+    /// from the third frame on (SdfFont::Bake::OnUse), instead of all before
     /// the first frame; no atlas file is read or written. For a quick start
     /// where no atlas is kept (a browser).
     bool bakeGlyphsOnUse = false;
@@ -101,7 +101,7 @@ class GlRenderBackend final : public RenderBackend {
 
  private:
   struct State;
-  /// With Settings::bakeGlyphsOnUse, after the first frame: a glyph's bake
+  /// With Settings::bakeGlyphsOnUse, from the third frame: a glyph's bake
   /// takes about 1.3 ms in a browser on a desktop, so a few keep a frame smooth.
   static constexpr std::size_t kGlyphsBakedPerFrame = 2;
 
