@@ -203,6 +203,9 @@ bool WebHost::makeContext(std::string& error) {
     error = "the browser made a WebGL2 context but would not let the game draw with it";
     return false;
   }
+  // The shader programs link on the GPU process's own threads while the game
+  // loads its scene, where the browser offers that.
+  emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
   context_ = context;
   return true;
 }
