@@ -174,7 +174,7 @@ bool GameRuntime::start() {
 void GameRuntime::openAudio() {
   std::unique_ptr<platform::AudioBackend> backend;
   if (options_.sound && options_.soundAfterFirstFrame) {
-    // Its sounds are made from the second frame on: the device opens with the
+    // Its sounds are made from the third frame on: the device opens with the
     // first of them, and the first frame does not wait for it.
     backend = std::make_unique<platform::DeferredAudioBackend>(kVoices, &openSoundDeviceNow);
   } else if (options_.sound) {

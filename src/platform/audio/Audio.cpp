@@ -234,7 +234,9 @@ void Audio::update(double seconds) {
   if (!beingMade_.empty()) {
     keepMade(false);
   }
-  if (toMake_ > 0 && updates_++ > 0) {
+  // From the third update: in a browser the second frame is the one that takes
+  // the first to the screen, which need not wait for a sound or the device.
+  if (toMake_ > 0 && updates_++ > 1) {
     const auto next = std::find_if(sounds_.begin(), sounds_.end(),
                                    [](const Sound& sound) { return sound.make != nullptr; });
     makeSamples(SoundId{static_cast<std::int32_t>(next - sounds_.begin())});

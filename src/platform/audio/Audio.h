@@ -68,7 +68,7 @@ class Audio {
   /// Waits until every sound made in the background is made and kept.
   void finishMaking();
   /// From now on a costly sound's samples are made neither at once nor on a
-  /// thread but after the first update, one sound an update in the order
+  /// thread but from the third update on, one sound an update in the order
   /// added, or when it is first played, whichever comes first; music asked
   /// for meanwhile starts once made. For a start without threads that must
   /// draw its first frame quickly, where nothing is heard before the first

@@ -174,6 +174,9 @@ TEST(AudioSounds, MadeAfterStartEachSoundIsMadeAFrameAfterTheFirstOrWhenFirstPla
   EXPECT_EQ(device->uploaded, std::vector<int>{shot.index}) << "a sound played is made at once";
   EXPECT_EQ(device->started, std::vector<int>{shot.index});
   audio.update(1.0 / 60.0);
+  EXPECT_EQ(device->uploaded, std::vector<int>{shot.index})
+      << "nor in the second frame, which takes the first to a browser's screen";
+  audio.update(1.0 / 60.0);
   EXPECT_EQ(device->uploaded, (std::vector<int>{shot.index, click.index}));
   audio.update(1.0 / 60.0);
   EXPECT_EQ(device->uploaded, (std::vector<int>{shot.index, click.index, tune.index}));

@@ -47,12 +47,14 @@ TEST_F(DeferredDevice, OpensWhenTheFirstSoundIsMadeAndTakesThePauseAndMusicAsked
   audio->setEffectsOn(true);
   audio->playMusic(music, 0.4f);
   audio->setPaused(true);
-  audio->update(kGameFrame);  // the first frame makes no sound
-  EXPECT_EQ(opens, 0);
-  EXPECT_FALSE(deferred->opened());
-  EXPECT_FALSE(deferred->playing(0));
+  for (int frame = 1; frame <= 2; ++frame) {  // the first two frames make no sound
+    audio->update(kGameFrame);
+    EXPECT_EQ(opens, 0) << frame;
+    EXPECT_FALSE(deferred->opened()) << frame;
+    EXPECT_FALSE(deferred->playing(0)) << frame;
+  }
 
-  audio->update(kGameFrame);  // the second makes the first sound, on the device
+  audio->update(kGameFrame);  // the third makes the first sound, on the device
   ASSERT_EQ(opens, 1);
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->paused()) << "the pause asked for before the device was open holds";
