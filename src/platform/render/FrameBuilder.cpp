@@ -292,8 +292,8 @@ void FrameBuilder::group(FrameData& out) {
 
 void FrameBuilder::addTrails(const Scene& scene, FrameData& out) {
   const RenderWorld* world = RenderWorld::find(scene);
-  if (world == nullptr) {
-    return;
+  if (world == nullptr || world->trails().empty()) {
+    return;  // and the point lists below, some 2 KiB, are not even cleared
   }
   const double now = scene.clock().time();
   RibbonPoints points;
