@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
       settings.shaderDir = (assets / "shaders").string();
       settings.fontAtlasPath = app::fontAtlasFileOf(options).string();
       settings.programCacheFolder = app::programCacheOf(options).string();
+      // The first frame's later passes are readied while its shadow map draws.
+      settings.warmPassesOnFirstFrame = true;
       // Nor does the label font, read on its own thread meanwhile.
       std::string fontError;
       auto font = std::async(std::launch::async, [&settings, &fontError] {

@@ -87,7 +87,8 @@ namespace platform::gl {
   X(PFNGLUSEPROGRAMPROC, glUseProgram)                           \
   X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)         \
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)         \
-  X(PFNGLVIEWPORTPROC, glViewport)
+  X(PFNGLVIEWPORTPROC, glViewport)                               \
+  X(PFNGLSCISSORPROC, glScissor)
 
 #define SR_GL_POINTER(type, name) inline type name = nullptr;
 SR_GL_FUNCTIONS(SR_GL_POINTER)

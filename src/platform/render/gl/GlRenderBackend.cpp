@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "platform/core/Assert.h"
@@ -118,6 +119,9 @@ struct GlRenderBackend::State {
   StreamBuffer spriteIndices;
   GLuint spriteVao = 0;
   GLuint shadowTexture = 0;
+  GLuint stillTexture = 0;  // a 1x1 map made like the shadow map, never drawn to
+  bool warmPassesOnFirstFrame = false;
+  bool warmed = false;
   GLuint shadowFramebuffer = 0;
   int shadowMapSize = FrameBuilder::kShadowMapSize;
   int lastWidth = 0;
@@ -136,6 +140,7 @@ struct GlRenderBackend::State {
     glDeleteBuffers(1, &spriteIndices.id);
     glDeleteVertexArrays(1, &spriteVao);
     glDeleteTextures(1, &shadowTexture);
+    glDeleteTextures(1, &stillTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
     *contextAlive = false;
   }
@@ -166,19 +171,24 @@ struct GlRenderBackend::State {
     return true;
   }
 
-  // Its completeness is looked at in checkScenePasses.
-  void makeShadowMap() {
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  static void makeDepthMap(GLuint& texture, int size) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     // 16 bits tell depths apart far finer than the shadow test's bias (mesh.frag), in
     // half the memory of 24: half the texels to clear and to write every frame.
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, shadowMapSize, shadowMapSize);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  }
+
+  // Its completeness is looked at in checkScenePasses.
+  void makeShadowMap() {
+    makeDepthMap(stillTexture, 1);
+    makeDepthMap(shadowTexture, shadowMapSize);
     glGenFramebuffers(1, &shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
@@ -252,7 +262,7 @@ struct GlRenderBackend::State {
                           byteOffset(base + offsetof(InstanceData, color)));
   }
 
-  void drawBatches(const std::vector<DrawBatch>& batches, const std::vector<Mat4>& bones,
+  void drawBatches(std::span<const DrawBatch> batches, const std::vector<Mat4>& bones,
                    Program& program, bool setUnlit) {
     glUseProgram(program.id);
     // Plain and skinned batches share the program; the switch is a uniform.
@@ -322,6 +332,7 @@ std::unique_ptr<SdfFont> GlRenderBackend::loadFont(const Settings& settings, std
 std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Settings settings, std::string& error) {
   auto state = std::make_unique<State>();
   state->shadowMapSize = std::max(settings.shadowMapSize, 16);
+  state->warmPassesOnFirstFrame = settings.warmPassesOnFirstFrame;
   const std::string& dir = settings.shaderDir;
   const std::filesystem::path cache = settings.programCacheFolder;
   // Every program is asked for before any answer is looked at: the driver
@@ -422,6 +433,10 @@ void GlRenderBackend::draw(const FrameData& frame) {
     s.drawBatches(frame.shadowCasters, frame.bones, s.mesh, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     checkGl("the shadow pass");
+    if (s.warmPassesOnFirstFrame && !s.warmed) {
+      s.warmed = true;
+      warmScenePasses(frame);
+    }
   }
 
   glViewport(0, 0, frame.width, frame.height);
@@ -440,6 +455,38 @@ void GlRenderBackend::draw(const FrameData& frame) {
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::warmScenePasses(const FrameData& frame) {
+  // Each pass after the shadow map's as drawScene and draw set it, but for
+  // an empty scissor box, so that next to nothing is drawn, and a map made
+  // like the shadow map in its place: sampling the shadow map would wait for
+  // it to be drawn. Whatever a driver lets through, the frame's clear, which
+  // comes next, wipes.
+  State& s = *state_;
+  glViewport(0, 0, frame.width, frame.height);
+  glCullFace(GL_BACK);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  s.text->upload(*s.font, frame);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, s.stillTexture);
+  s.setFrameUniforms(s.mesh, frame);
+  const auto first = [](const std::vector<DrawBatch>& batches) {
+    return std::span<const DrawBatch>(batches.data(), batches.empty() ? 0 : 1);
+  };
+  s.drawBatches(first(frame.opaque), frame.bones, s.mesh, true);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  s.drawBatches(first(frame.transparent), frame.bones, s.mesh, true);
+  s.text->drawLabels(frame);
+  s.text->drawUi(frame);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
 }
 
 void GlRenderBackend::drawScene(const FrameData& frame) {

@@ -56,6 +56,12 @@ class GlRenderBackend final : public RenderBackend {
     /// browser, whose GPU process then compiles while the page loads the
     /// scene: each answer looked at makes the page wait for that process.
     bool checkSetupLater = false;
+    /// On the first frame with a shadow map, draws each later pass once
+    /// while the map is drawn, scissored to nothing and before the frame's
+    /// clear: a driver that builds its routines for a pipeline at its first
+    /// draw (a software rasteriser) builds them then, where it would
+    /// otherwise first wait for the map. The picture is the same.
+    bool warmPassesOnFirstFrame = false;
     /// The label font, loaded ahead (loadFont, which needs no GL, on another
     /// thread while the window opens); null: create loads it.
     std::unique_ptr<SdfFont> font{};
@@ -107,6 +113,8 @@ class GlRenderBackend final : public RenderBackend {
 
   explicit GlRenderBackend(std::unique_ptr<State> state, int shadowMapSize);
   void drawScene(const FrameData& frame);
+  /// Settings::warmPassesOnFirstFrame, right after the shadow pass.
+  void warmScenePasses(const FrameData& frame);
 
   std::unique_ptr<State> state_;
   FrameBuilder builder_;

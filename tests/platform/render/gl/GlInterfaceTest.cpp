@@ -297,4 +297,39 @@ TEST_F(GlInterface, WorldLabelsStayOnTheirFaceSeenAtASlantAndFromFarOff) {
   }
 }
 
+TEST_F(GlInterface, AFirstFrameReadiedWhileItsShadowsDrawLooksLikeAnyOther) {
+  // Every pass: the shadow map, opaque and see-through meshes, a world label
+  // and the interface.
+  Object& sun = scene.createObject("sun");
+  sun.transform().setEulerAngles({60.0f, 20.0f, 0.0f});
+  sun.addComponent<Light>().shadowStrength = 0.8f;
+  Object& floor = box({0.0f, -1.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, {6.0f, 0.5f, 6.0f});
+  floor.getComponent<MeshRenderer>()->sharedMaterial()->unlit = false;
+  box({0.0f, 0.0f, 0.0f}, {0.2f, 0.8f, 0.3f, 1.0f});
+  Object& pane = scene.createObject("pane");
+  pane.transform().setPosition({0.6f, 0.3f, -1.0f});
+  pane.addComponent<MeshRenderer>().mesh = builtinMesh("box");
+  pane.getComponent<MeshRenderer>()->setSharedMaterial(
+      Material::make({1.0f, 1.0f, 1.0f, 0.5f}, Material::Blend::Transparent));
+  scene.createObject("label").addComponent<TextLabel>().text = "42";
+  element("Bar", {0.0f, 0.8f}, {1.0f, 1.0f}).addComponent<UiImage>().color = kBlack;
+  element("Score", {0.0f, 0.8f}, {1.0f, 1.0f}).addComponent<UiText>().text = "7";
+  gl::GlRenderBackend::Settings settings{std::string(SR_SOURCE_DIR) + "/assets/shaders", 512};
+  settings.warmPassesOnFirstFrame = true;
+  std::string error;
+  std::unique_ptr<gl::GlRenderBackend> readied =
+      gl::GlRenderBackend::create(std::move(settings), error);
+  ASSERT_NE(readied, nullptr) << error;
+  // The readied backend's first frame comes first, on a window that has
+  // shown nothing yet.
+  std::swap(backend, readied);
+  const Image first = draw();
+  const Image next = draw();
+  std::swap(backend, readied);
+  const Image plain = draw();
+  EXPECT_EQ(first.rgba, plain.rgba) << "the passes readied ahead drew nothing of their own";
+  EXPECT_EQ(next.rgba, plain.rgba) << "and left nothing set for the frames after";
+  EXPECT_TRUE(near(at(plain, {540, 1900}), kBlack)) << "the interface is in the picture";
+}
+
 }  // namespace gl_interface_test
