@@ -74,7 +74,19 @@ add_custom_command(OUTPUT ${sr_staged}
   COMMAND ${CMAKE_COMMAND} -E touch ${sr_staged}
   DEPENDS ${sr_asset_sources} ${sr_stage}/assets.txt ${sr_page_src}/stage-assets.mjs
   COMMENT "Staging the page's assets")
-add_custom_target(web_assets DEPENDS ${sr_staged} ${sr_font} ${sr_baked_glyphs})
+# squadrun.data: the staged assets, the font and its glyphs baked ahead, one
+# file after another; load-assets.js, put before the game's script, makes them
+# its files in the browser.
+set(sr_pack ${SR_WEB_PAGE_DIR}/squadrun.data)
+set(sr_pack_script ${sr_stage}/load-assets.js)
+add_custom_command(OUTPUT ${sr_pack} ${sr_pack_script}
+  COMMAND node ${sr_page_src}/pack-assets.mjs ${sr_pack} ${sr_pack_script}
+    ${sr_page_src}/load-assets.js /assets=${sr_stage}/assets
+    /assets/fonts/DejaVuSans-Bold.ttf=${sr_font} /assets/fonts/first-glyphs.bin=${sr_baked_glyphs}
+  DEPENDS ${sr_staged} ${sr_font} ${sr_baked_glyphs} ${sr_page_src}/pack-assets.mjs
+    ${sr_page_src}/load-assets.js
+  COMMENT "Packing the page's assets")
+add_custom_target(web_assets DEPENDS ${sr_pack} ${sr_pack_script})
 
 # compile-hints.js, put first in squadrun.js, holds the comment that asks the
 # browser to compile all of the script's functions while it downloads, on a
@@ -87,7 +99,7 @@ set_target_properties(squadrun_page PROPERTIES
   OUTPUT_NAME squadrun
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${SR_WEB_PAGE_DIR}
-  LINK_DEPENDS "${sr_staged};${sr_font};${sr_baked_glyphs};${sr_page_src}/compile-hints.js")
+  LINK_DEPENDS "${sr_pack_script};${sr_page_src}/compile-hints.js")
 target_link_options(squadrun_page PRIVATE
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_squadrun_dump,_squadrun_element_rect,_squadrun_frames
@@ -95,9 +107,7 @@ target_link_options(squadrun_page PRIVATE
   -sINITIAL_MEMORY=33554432
   -Wl,--wrap=strtod
   "SHELL:--extern-pre-js ${sr_page_src}/compile-hints.js"
-  "SHELL:--preload-file ${sr_stage}/assets@/assets"
-  "SHELL:--preload-file ${sr_font}@/assets/fonts/DejaVuSans-Bold.ttf"
-  "SHELL:--preload-file ${sr_baked_glyphs}@/assets/fonts/first-glyphs.bin")
+  "SHELL:--pre-js ${sr_pack_script}")
 
 # The page's own files, then the list of files with their sizes and a version
 # that the loading bar and the offline cache read.
