@@ -318,6 +318,15 @@ TEST_F(GameSound, TheStartScreenAndPanelsLeaveTheSquadFreeAndTheirButtonsLarge) 
     EXPECT_FALSE(
         overlap(platform::UiLayout::screenRect(*cards), platform::UiLayout::screenRect(*button)))
         << "the start button leaves the shop's cards free";
+    // The cards and the word over them stand below the runners' feet, so
+    // that the word never writes across their legs.
+    const platform::Camera* shopCamera = platform::Camera::main(game->scene());
+    ASSERT_NE(shopCamera, nullptr);
+    const platform::Vec3 shopFeet =
+        shopCamera->worldToViewportPoint(object("Player").transform().position(),
+                                         static_cast<float>(width) / static_cast<float>(height));
+    EXPECT_LT(platform::UiLayout::screenRect(*cards).max.y, shopFeet.y * static_cast<float>(height))
+        << "the shop's cards and their title are below the squad";
     for (const char* path : {"Canvas/SafeArea/ShopCards/FireRateCard/FireRateBuyButton",
                              "Canvas/SafeArea/ShopCards/DamageCard/DamageBuyButton",
                              "Canvas/SafeArea/ShopCards/LetterCard/LetterBuyButton"}) {
