@@ -10,6 +10,7 @@ namespace platform {
 
 void Camera::describe(TypeBuilder<Camera>& type) {
   type.field("fieldOfView", &Camera::fieldOfView);
+  type.field("narrowestAspect", &Camera::narrowestAspect);
   type.field("nearClipPlane", &Camera::nearClipPlane);
   type.field("farClipPlane", &Camera::farClipPlane);
   type.field("backgroundColor", &Camera::backgroundColor);
@@ -40,11 +41,32 @@ Mat4 Camera::viewMatrix() const noexcept {
   return rotation * glm::translate(Mat4(1.0f), -t.position());
 }
 
+namespace {
+
+float viewAspect(float aspect) noexcept {
+  return aspect > 0.0f ? aspect : 1.0f;
+}
+
+// Half the height of the view one unit in front of the camera.
+float tanHalfHeight(const Camera& camera, float aspect) noexcept {
+  const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float a = viewAspect(aspect);
+  return a < camera.narrowestAspect ? tanHalf * camera.narrowestAspect / a : tanHalf;
+}
+
+}  // namespace
+
+float Camera::verticalFieldOfView(float aspect) const noexcept {
+  return glm::degrees(2.0f * std::atan(tanHalfHeight(*this, aspect)));
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const noexcept {
   const float nearPlane = std::max(nearClipPlane, 1e-4f);
   const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearPlane,
-                               farPlane);
+  const float a = viewAspect(aspect);
+  const float fov =
+      a < narrowestAspect ? glm::radians(verticalFieldOfView(a)) : glm::radians(fieldOfView);
+  return glm::perspectiveLH_NO(fov, a, nearPlane, farPlane);
 }
 
 Vec3 Camera::worldToViewportPoint(const Vec3& world, float aspect) const noexcept {
@@ -57,8 +79,8 @@ Vec3 Camera::worldToViewportPoint(const Vec3& world, float aspect) const noexcep
 }
 
 Vec3 Camera::viewportToWorldPoint(const Vec3& viewport, float aspect) const noexcept {
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-  const float a = aspect > 0.0f ? aspect : 1.0f;
+  const float tanHalf = tanHalfHeight(*this, aspect);
+  const float a = viewAspect(aspect);
   const Vec3 local((viewport.x * 2.0f - 1.0f) * tanHalf * a * viewport.z,
                    (viewport.y * 2.0f - 1.0f) * tanHalf * viewport.z, viewport.z);
   const Transform& t = transform();

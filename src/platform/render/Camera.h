@@ -21,6 +21,11 @@ class Camera final : public Component {
 
   /// Vertical field of view in degrees.
   float fieldOfView = 60.0f;
+  /// On a screen narrower than this (width / height), the view keeps the
+  /// width it has at this shape and shows more above and below instead, so a
+  /// tall phone does not lose the sides of the track; 0 keeps the vertical
+  /// field of view at every shape.
+  float narrowestAspect = 0.0f;
   /// Distance from the camera to the nearest plane it shows, in world units;
   /// keep it well above 0 or depth precision suffers.
   float nearClipPlane = 0.3f;
@@ -39,6 +44,8 @@ class Camera final : public Component {
 
   /// World to camera space (camera at the origin looking along +z; no scale).
   [[nodiscard]] Mat4 viewMatrix() const noexcept;
+  /// The vertical field of view, in degrees, that a view `aspect` wide shows.
+  [[nodiscard]] float verticalFieldOfView(float aspect) const noexcept;
   /// Camera space to clip space for a view `aspect` (width / height) wide.
   [[nodiscard]] Mat4 projectionMatrix(float aspect) const noexcept;
   /// A world point in viewport coordinates: x, y from (0, 0) at the bottom
