@@ -71,6 +71,12 @@ class GameSound : public ::testing::Test {
     }
     return *found.object;
   }
+  /// Where the object at `path` lies on screen in `layout`.
+  platform::UiRect screenRect(const platform::UiLayout& layout, const char* path) {
+    const platform::UiElement* element = layout.find(object(path));
+    EXPECT_NE(element, nullptr) << path;
+    return element != nullptr ? platform::UiLayout::screenRect(*element) : platform::UiRect{};
+  }
   std::string label(const char* path) {
     const platform::Text* text = object(path).getComponent<platform::Text>();
     return text != nullptr ? text->text : "";
@@ -261,11 +267,7 @@ TEST_F(GameSound, TheStartScreenAndPanelsLeaveTheSquadFreeAndTheirButtonsLarge) 
     const platform::Screen& screen = game->runtime().input().screen();
     platform::UiLayout layout;
     layout.build(game->scene(), screen);
-    auto rectOf = [&](const char* path) {
-      const platform::UiElement* element = layout.find(object(path));
-      EXPECT_NE(element, nullptr) << path;
-      return element != nullptr ? platform::UiLayout::screenRect(*element) : platform::UiRect{};
-    };
+    auto rectOf = [&](const char* path) { return screenRect(layout, path); };
     const float pixelsPerDp = static_cast<float>(screen.width) / 360.0f;
     for (const char* path :
          {"Canvas/SafeArea/StartButton", "Canvas/SafeArea/Settings/GearButton",
@@ -423,11 +425,7 @@ TEST_F(GameSound, TheSettingsDimTheWholeScreenAndKeepTheirBoxInTheSafeArea) {
   ASSERT_TRUE(press("GearButton"));
   platform::UiLayout layout;
   layout.build(game->scene(), screen);
-  auto rectOf = [&](const char* path) {
-    const platform::UiElement* element = layout.find(object(path));
-    EXPECT_NE(element, nullptr) << path;
-    return element != nullptr ? platform::UiLayout::screenRect(*element) : platform::UiRect{};
-  };
+  auto rectOf = [&](const char* path) { return screenRect(layout, path); };
   const platform::UiRect backdrop = rectOf("Canvas/SettingsPanel");
   EXPECT_NEAR(backdrop.min.x, 0.0f, 0.5f);
   EXPECT_NEAR(backdrop.min.y, 0.0f, 0.5f);
