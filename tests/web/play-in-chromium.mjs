@@ -165,6 +165,17 @@ try {
   check(after[0] > before[0] + 0.2, 'a drag to the right steers the squad right',
         `x ${before[0].toFixed(2)} -> ${after[0].toFixed(2)}`);
   check(after[2] > before[2], 'the squad runs forward', `z ${before[2]} -> ${after[2]}`);
+  // Back to the middle, where the first level's blocks break under the squad's
+  // fire: on a slow machine frames run long and the run gets far before the
+  // context is lost (and may be lost already: the check compares the panels
+  // before and after, not a panel it expects).
+  await page.touchscreen.touchStart(phone.width * 0.8, y);
+  for (let step = 1; step <= 10; step += 1) {
+    await page.touchscreen.touchMove(phone.width * (0.8 - 0.03 * step), y);
+    await waitFrames(page, 1);
+  }
+  await waitFrames(page, 10);
+  await page.touchscreen.touchEnd();
 
   await waitFrames(page, 120);
   const midRun = screenshot.replace(/\.png$/, '-mid-run.png');
@@ -191,8 +202,10 @@ try {
     { timeout: 20000 }, framesLost).then(() => true, () => false);
   const afterLoss = await dump(page);
   check(restored && await page.$eval('#notice', (n) => n.textContent) === '' &&
-        afterLoss.store.level === beforeLoss.store.level && afterLoss.panels.gamePlay === true,
-        'the game comes back with the context, where it was', JSON.stringify(afterLoss.panels));
+        afterLoss.store.level === beforeLoss.store.level &&
+        JSON.stringify(afterLoss.panels) === JSON.stringify(beforeLoss.panels),
+        'the game comes back with the context, where it was',
+        `${JSON.stringify(beforeLoss.panels)} -> ${JSON.stringify(afterLoss.panels)}`);
 
   // Leaving the page (another tab, the home button) saves progress.
   await page.evaluate(() => {
