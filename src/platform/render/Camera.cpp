@@ -64,8 +64,10 @@ Mat4 Camera::projectionMatrix(float aspect) const noexcept {
   const float nearPlane = std::max(nearClipPlane, 1e-4f);
   const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
   const float a = viewAspect(aspect);
+  // At the narrowest shape or wider the plain field of view, so the matrix is
+  // exactly the one a camera without a narrowest shape makes.
   const float fov =
-      a < narrowestAspect ? glm::radians(verticalFieldOfView(a)) : glm::radians(fieldOfView);
+      a < narrowestAspect ? 2.0f * std::atan(tanHalfHeight(*this, a)) : glm::radians(fieldOfView);
   return glm::perspectiveLH_NO(fov, a, nearPlane, farPlane);
 }
 
